@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the game and runs every test: the unit and scene tests, a bounded fuzz run of the
+# content loader, the soak run, and the unit tests again under AddressSanitizer + UBSan.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+start=$(date +%s)
+
+echo "== dev build"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$jobs"
+echo "== tests (dev)"
+ctest --test-dir build/dev -L unit -j "$jobs" --output-on-failure
+if ctest --test-dir build/dev -N -L soak | grep -q 'Total Tests: [1-9]'; then
+  echo "== soak (dev)"
+  ctest --test-dir build/dev -L soak --output-on-failure
+fi
+
+if command -v clang++-14 >/dev/null; then
+  echo "== fuzz (clang, bounded)"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  ctest --test-dir build/fuzz -L fuzz --output-on-failure
+fi
+
+echo "== asan build"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+echo "== tests (asan)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan -L unit -j "$jobs" --output-on-failure
+
+echo "== all tests passed in $(( $(date +%s) - start )) s"
