@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -41,15 +43,35 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string QuotedPath(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string QuotedPath(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
-std::string Message(sqlite3* db, int code) { return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code); }
+std::string Message(sqlite3* db, int code) {
+    return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     if (text == nullptr) return {};
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// What a stored value is, for a warning about a hand-edited row.
+std::string Describe(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return "the integer " + std::to_string(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return "the number " + std::to_string(sqlite3_column_double(statement, column));
+        case SQLITE_TEXT:
+            return "the text " + Quoted(ColumnText(statement, column));
+        default:
+            return "binary data";
+    }
 }
 
 // Runs constant SQL, hands each row to `row` and returns SQLITE_OK or the failing result code.
@@ -89,6 +111,18 @@ bool PathIsFree(const std::filesystem::path& path) {
     return lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
+// True for a missing or empty file (SQLite starts a new database there) and for one that begins like a
+// database; a file too short to hold the header is damaged.
+bool HasDatabaseHeader(const std::filesystem::path& path) {
+    static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with its terminating zero
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;
+    char start[sizeof kHeader] = {};
+    in.read(start, sizeof start);
+    if (in.gcount() == 0) return true;
+    return in.gcount() == sizeof start && std::equal(start, start + sizeof start, kHeader);
+}
+
 std::filesystem::path WithSuffix(std::filesystem::path path, const std::string& suffix) {
     path += suffix;
     return path;
@@ -124,7 +158,9 @@ PlayerPrefs::PlayerPrefs(const std::filesystem::path& directory) : path_(directo
     }
 }
 
-PlayerPrefs::~PlayerPrefs() { CloseDatabase(); }
+PlayerPrefs::~PlayerPrefs() {
+    CloseDatabase();
+}
 
 PlayerPrefs::Attempt PlayerPrefs::TryOpen() {
     auto failed = [this](int code, const std::string& doing) {
@@ -132,8 +168,12 @@ PlayerPrefs::Attempt PlayerPrefs::TryOpen() {
         return Attempt{outcome, doing + ": " + Message(db_, code)};
     };
 
+    // Something that is not SQLite at all is moved aside before SQLite can act on files beside it.
+    if (!HasDatabaseHeader(path_)) return {Outcome::Damaged, "it is not an SQLite database"};
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "cannot open it");
+    // Until the file passes its checks, closing must not fold its log into it or remove the log.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -143,14 +183,12 @@ PlayerPrefs::Attempt PlayerPrefs::TryOpen() {
     if (check != "ok") return {Outcome::Damaged, "integrity check: " + check};
 
     int objects = 0;
-    rc = ForEachRow(db_, "SELECT count(*) FROM sqlite_schema", [&](sqlite3_stmt* s) {
-        objects = sqlite3_column_int(s, 0);
-    });
+    rc = ForEachRow(db_, "SELECT count(*) FROM sqlite_schema",
+                    [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
     if (rc != SQLITE_OK) return failed(rc, "cannot read its schema");
     std::string columns;
-    rc = ForEachRow(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", [&](sqlite3_stmt* s) {
-        columns += (columns.empty() ? "" : ",") + ColumnText(s, 0);
-    });
+    rc = ForEachRow(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
+                    [&](sqlite3_stmt* s) { columns += (columns.empty() ? "" : ",") + ColumnText(s, 0); });
     if (rc != SQLITE_OK) return failed(rc, "cannot read its schema");
     bool fresh = objects == 0;
     if (!fresh && columns != "key,kind,value") {
@@ -183,8 +221,10 @@ PlayerPrefs::Attempt PlayerPrefs::TryOpen() {
         if (rc != SQLITE_OK) return failed(rc, "cannot create the table");
     }
 
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
     rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &delete_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &delete_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &clear_, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "cannot prepare its statements");
     return {Outcome::Ready, {}};
@@ -205,11 +245,12 @@ PlayerPrefs::Attempt PlayerPrefs::LoadRows() {
             values_.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(s, 2)));
             return;
         }
-        Log::Warning("PlayerPrefs: " + QuotedPath(path_) + ": key " + Quoted(key) + " holds '" + ColumnText(s, 2) +
-                     "', which is not a valid " + kind + "; it reads as its default");
+        Log::Warning("PlayerPrefs: " + QuotedPath(path_) + ": key " + Quoted(key) + " of type " +
+                     Quoted(kind) + " holds " + Describe(s, 2) + "; it reads as its default");
     });
     if (rc != SQLITE_OK) {
-        return {IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable, "cannot read its values: " + Message(db_, rc)};
+        return {IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable,
+                "cannot read its values: " + Message(db_, rc)};
     }
     return {Outcome::Ready, {}};
 }
@@ -236,12 +277,13 @@ bool PlayerPrefs::MoveAside(const std::string& reason) {
         if (PathIsFree(companion)) continue;
         std::filesystem::rename(companion, WithSuffix(target, suffix), ec);
         if (ec) {
-            FallBackToMemory(reason + ", and moving " + QuotedPath(companion) + " aside failed: " + ec.message());
+            FallBackToMemory(reason + ", and moving " + QuotedPath(companion) +
+                             " aside failed: " + ec.message());
             return false;
         }
     }
-    Log::Warning("PlayerPrefs: " + QuotedPath(path_) + " is damaged (" + reason + "); moved it to " + QuotedPath(target) +
-                 " and starting from default values");
+    Log::Warning("PlayerPrefs: " + QuotedPath(path_) + " is damaged (" + reason + "); moved it to " +
+                 QuotedPath(target) + " and starting from default values");
     return true;
 }
 
@@ -307,9 +349,13 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
     Store(key, value);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Store(key, value);
+}
 
-bool PlayerPrefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PlayerPrefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);

@@ -21,7 +21,7 @@ namespace engine {
 // Values are read from a copy held in memory, so one process should own the file at a time.
 // Main thread only.
 class PlayerPrefs {
-public:
+  public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 
     // A store that lives in memory only: for tests and runs that must leave the disk alone.
@@ -58,7 +58,7 @@ public:
     // Setting null closes the current store; the next Current() opens the default location again.
     static std::unique_ptr<PlayerPrefs> SetCurrent(std::unique_ptr<PlayerPrefs> prefs);
 
-private:
+  private:
     using Value = std::variant<int, float>;
     enum class Outcome { Ready, Damaged, Unusable };
     struct Attempt {
