@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -83,7 +84,9 @@ TEST(Random, FloatRangeFromBitsGivesExactlyBothBounds) {
     struct Case {
         float a, b;
     };
-    const std::vector<Case> cases = {{0, 1}, {0.1f, 0.7f}, {-3.3f, 8.9f}, {5, -5}, {100, 100}, {-1e30f, 1e30f}};
+    // -6.95220423..4.64297104 is a pair where a + (b - a) * 1 rounds to just below b.
+    const std::vector<Case> cases = {{0, 1},     {0.1f, 0.7f},   {-3.3f, 8.9f},  {5, -5},
+                                     {100, 100}, {-1e30f, 1e30f}, {-6.95220423f, 4.64297104f}};
     for (const auto& c : cases) {
         EXPECT_EQ(Random::RangeFromBits(0ull, c.a, c.b), c.a) << c.a << ".." << c.b;
         EXPECT_EQ(Random::RangeFromBits(~0ull, c.a, c.b), c.b) << c.a << ".." << c.b;
@@ -94,6 +97,14 @@ TEST(Random, FloatRangeFromBitsGivesExactlyBothBounds) {
             EXPECT_LE(v, hi);
         }
     }
+}
+
+TEST(Random, FloatRangeFromBitsHandlesTheWidestRange) {
+    const float big = std::numeric_limits<float>::max();
+    float mid = Random::RangeFromBits(0x8000000000000000ull, -big, big);
+    EXPECT_TRUE(std::isfinite(mid));
+    EXPECT_LT(std::fabs(mid), big * 1e-6f);
+    EXPECT_EQ(Random::RangeFromBits(~0ull, -big, big), big);
 }
 
 TEST(Random, IntRangeFromBitsExcludesTheUpperBound) {
@@ -165,7 +176,11 @@ TEST(Random, InsideUnitSphereDrawsXThenYThenZ) {
         if (glm::dot(expected, expected) <= 1.0f) break;
     }
     EXPECT_EQ(p, expected);
-    EXPECT_EQ(Random::GetState(), (Random::InitState(4242), Random::InsideUnitSphere(), Random::GetState()));
+    // It used exactly the draws of the loop above, no more.
+    Random::State afterLoop = Random::GetState();
+    Random::InitState(4242);
+    Random::InsideUnitSphere();
+    EXPECT_EQ(Random::GetState(), afterLoop);
 }
 
 TEST(Random, InsideUnitCircleDrawsXThenY) {
