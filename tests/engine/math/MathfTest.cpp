@@ -150,7 +150,7 @@ TEST(Mathf, SmoothDampWithZeroTimesGivesNoNaN) {
     }
 }
 
-TEST(Mathf, SmoothDampRespectsTheSpeedLimit) {
+TEST(Mathf, SmoothDampKeepsUnderTheSpeedLimit) {
     float value = 0, velocity = 0;
     const float dt = 0.05f, maxSpeed = 2.0f;
     for (int i = 0; i < 100; ++i) {
