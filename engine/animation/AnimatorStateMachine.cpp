@@ -59,8 +59,9 @@ int AnimatorStateMachine::CheckType(std::string_view op, int index, ParameterTyp
     const Parameter& p = controller_->parameters()[index];
     bool fits = p.type == wanted || (op == "GetBool" && p.type == ParameterType::Trigger);
     if (fits) return index;
-    Warn(std::string(op) + ": parameter " + Quote(p.name) + " is a " + AnimatorController::ToString(p.type) +
-         ", not a " + AnimatorController::ToString(wanted));
+    auto article = [](ParameterType t) { return t == ParameterType::Int ? "an " : "a "; };
+    Warn(std::string(op) + ": parameter " + Quote(p.name) + " is " + article(p.type) + AnimatorController::ToString(p.type) +
+         ", not " + article(wanted) + AnimatorController::ToString(wanted));
     return -1;
 }
 
@@ -226,15 +227,18 @@ bool AnimatorStateMachine::ConditionsHold(const Transition& t) const {
     const auto& params = controller_->parameters();
     for (const auto& c : t.conditions) {
         const ParameterValue& v = values_[c.parameter];
-        double x = params[c.parameter].type == ParameterType::Float ? static_cast<double>(v.f) : v.i;
+        // Floats compare in float, so SetFloat(0.1f) meets an authored 0.1 as equal.
+        bool isFloat = params[c.parameter].type == ParameterType::Float;
+        double x = isFloat ? static_cast<double>(v.f) : v.i;
+        double threshold = isFloat ? static_cast<double>(static_cast<float>(c.value)) : c.value;
         bool holds = false;
         switch (c.mode) {
             case Mode::If: holds = v.i != 0; break;
             case Mode::IfNot: holds = v.i == 0; break;
-            case Mode::Greater: holds = x > c.value; break;
-            case Mode::Less: holds = x < c.value; break;
-            case Mode::Equals: holds = x == c.value; break;
-            case Mode::NotEqual: holds = x != c.value; break;
+            case Mode::Greater: holds = x > threshold; break;
+            case Mode::Less: holds = x < threshold; break;
+            case Mode::Equals: holds = x == threshold; break;
+            case Mode::NotEqual: holds = x != threshold; break;
         }
         if (!holds) return false;
     }
