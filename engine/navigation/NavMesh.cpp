@@ -56,6 +56,8 @@ int CeilLog2(unsigned int v) {
 
 Vector3 ToVec(const float* p) { return Vector3(p[0], p[1], p[2]); }
 
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 // What every tile build shares.
 struct TileJob {
     const NavMeshGeometry& geometry;
@@ -549,6 +551,8 @@ NavMesh::~NavMesh() {
 }
 
 dtPolyRef NavMesh::FindNearestPoly(const Vector3& point, const Vector3& extents, Vector3* nearest) const {
+    // Detour turns coordinates into tile indices; a NaN there is undefined behaviour.
+    if (!Finite(point) || !Finite(extents)) return 0;
     dtPolyRef ref = 0;
     float out[3] = {point.x, point.y, point.z};
     const float ext[3] = {std::abs(extents.x), std::abs(extents.y), std::abs(extents.z)};
@@ -648,7 +652,7 @@ NavRaycastHit NavMesh::Raycast(const Vector3& start, const Vector3& end) const {
     NavRaycastHit result;
     Vector3 from;
     const dtPolyRef startRef = FindNearestPoly(start, kDefaultExtents, &from);
-    if (!startRef) return result;
+    if (!startRef || !Finite(end)) return result;
     float t = 0.0f;
     float normal[3] = {0, 0, 0};
     dtPolyRef visited[256];
