@@ -363,7 +363,7 @@ void NavCrowd::Update(float dt) {
                 Vector3 dir(toTarget.x, 0.0f, toTarget.z);
                 const float flat = glm::length(dir);
                 dir = flat > 1e-6f ? dir / flat : Vector3(0.0f);
-                const Vector3 vel = dir * DesiredSpeed(agent, d);
+                const Vector3 vel = dir * std::max(DesiredSpeed(agent, d), kMinSpeed);
                 crowd_->requestMoveVelocity(agent.crowdIndex, &vel.x);
                 ag->params.maxSpeed = std::max(agent.params.speed, kMinSpeed);
                 continue;
