@@ -12,13 +12,16 @@
 #error "this file checks the logger with ENABLE_LOG undefined"
 #endif
 
-namespace {
+// Not file-local: a helper referred to only from vanished calls must not draw an unused warning.
+namespace compiled_out {
 int evaluated = 0;
 std::string Expensive() {
     ++evaluated;
     return "built";
 }
-}  // namespace
+}  // namespace compiled_out
+using compiled_out::evaluated;
+using compiled_out::Expensive;
 
 TEST(BrkLogger, CallsAndTheirArgumentsDisappearWithoutTheSwitch) {
     engine::LogCapture log;
