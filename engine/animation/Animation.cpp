@@ -51,7 +51,7 @@ bool Animation::AddClip(std::string name, float length, bool loop) {
 
 bool Animation::HasClip(std::string_view name) const { return Player().HasClip(name); }
 std::optional<float> Animation::GetClipLength(std::string_view name) const { return Player().GetClipLength(name); }
-const std::string& Animation::defaultClip() { return Player().defaultClip(); }
+const std::string& Animation::defaultClip() const { return Player().defaultClip(); }
 bool Animation::Play() { return Player().Play(); }
 bool Animation::Play(std::string_view name) { return Player().Play(name); }
 bool Animation::CrossFade(std::string_view name, float fadeLength) { return Player().CrossFade(name, fadeLength); }

@@ -37,7 +37,7 @@ public:
     const std::vector<Clip>& clips() const { return clips_; }
     bool HasClip(std::string_view name) const;
     std::optional<float> GetClipLength(std::string_view name) const;
-    const std::string& defaultClip();
+    const std::string& defaultClip() const;
 
     // Each returns false, with a warning, when there is no such clip.
     bool Play();

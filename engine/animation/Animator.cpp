@@ -134,7 +134,7 @@ void Animator::Rebind() {
 void Animator::Advance(float dt) {
     if (!hasController()) return;  // a controller-less animator stays quiet in the frame
     AnimatorStateMachine* m = Machine();
-    m->SetSpeed(speed_);
+    m->SetSpeed(speed());
     Ref<Animator> self(this);
     m->Update(dt, [self](const AnimationEventCall& call) {
         // An earlier event may have destroyed or switched off this animator.

@@ -67,7 +67,7 @@ public:
     float GetFloat(std::string_view name) const;
     float GetFloat(int id) const;
 
-    float speed() const { return speed_; }
+    float speed() const { return speed_ > 0.0f ? speed_ : 0.0f; }  // an authored negative or NaN reads 0
     void SetSpeed(float speed);  // negative and NaN read as 0
     bool keepStateOnDisable() const { return keepStateOnDisable_; }
     void SetKeepStateOnDisable(bool keep) { keepStateOnDisable_ = keep; }

@@ -61,7 +61,6 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
     return all;
 }
 
-// A disabled group counts itself out, like any other disabled group.
 float CanvasGroup::EffectiveAlpha() const { return AlphaAt(gameObject()); }
 bool CanvasGroup::IsInteractableInHierarchy() const { return InteractableAt(gameObject()); }
 bool CanvasGroup::BlocksRaycastsInHierarchy() const { return BlocksRaycastsAt(gameObject()); }

@@ -30,9 +30,9 @@ public:
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
     void SetIgnoreParentGroups(bool ignore) { ignoreParentGroups_ = ignore; }
 
-    // This group's alpha times those of the groups above it.
+    // The product of the alphas of the enabled groups on this object and above it.
     float EffectiveAlpha() const;
-    // This group and every group above it are interactable.
+    // Every enabled group on this object and above it is interactable (blocks raycasts).
     bool IsInteractableInHierarchy() const;
     bool BlocksRaycastsInHierarchy() const;
 

@@ -8,10 +8,10 @@
 namespace engine {
 
 // An on-screen stick. Touch input code (or a test, or the bot) sets where the handle is with
-// SetInput; the game reads horizontal and vertical, each in -1..1. The variant says how the stick
-// follows the finger: Normal (stays put), Movable (jumps to where the touch starts and follows a drag
-// past its edge), Fixed (jumps to where the touch starts). Showing one means activating its object;
-// a stick that is disabled or hidden lets go (reads 0, 0).
+// SetInput; the game reads horizontal and vertical, each in -1..1. The variant (normal, touch-movable,
+// touch-fixed) tells the window's touch code how the stick's base follows the finger; the values read
+// the same for all three. Showing one means activating its object; a stick that is disabled or hidden
+// lets go (reads 0, 0).
 //
 // Authored field: "variant" (Normal, Movable, Fixed).
 class VirtualJoystick : public Behaviour {
