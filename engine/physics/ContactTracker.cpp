@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +11,11 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+
+ContactTracker::Pair* ContactTracker::Find(const Key& key) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, const Key& k) { return p.key < k; });
+    return it != pairs_.end() && it->key == key ? &*it : nullptr;
+}
 
 void ContactTracker::Step(std::vector<Touch> touches) {
     std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
@@ -28,33 +34,29 @@ void ContactTracker::Step(std::vector<Touch> touches) {
         }
     }
 
-    // A pair that no longer touches, or turned from trigger to solid or back, ends.
-    std::vector<Pair> exits;
-    auto next = merged.begin();
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        const Key& key = it->first;
-        while (next != merged.end() && Key{next->serialA, next->serialB} < key) ++next;
-        bool goesOn = next != merged.end() && Key{next->serialA, next->serialB} == key &&
-                      next->trigger == it->second.touch.trigger;
-        if (goesOn) {
-            ++it;
-        } else {
-            exits.push_back(std::move(it->second));
-            it = pairs_.erase(it);
-        }
-    }
+    // Walk the last step's pairs and this step's touches together, both in key order. A pair that
+    // no longer touches, or turned from trigger to solid or back, ends; a new one begins.
+    std::vector<Pair> next, exits;
     std::vector<Key> enters, stays;
+    next.reserve(merged.size());
+    auto old = pairs_.begin();
     for (Touch& t : merged) {
         Key key{t.serialA, t.serialB};
-        auto it = pairs_.find(key);
-        if (it == pairs_.end()) {
-            pairs_.emplace(key, Pair{std::move(t)});
-            enters.push_back(key);
-        } else {
-            it->second.touch = std::move(t);
-            stays.push_back(key);
+        while (old != pairs_.end() && old->key < key) exits.push_back(std::move(*old++));
+        if (old != pairs_.end() && old->key == key) {
+            if (old->touch.trigger == t.trigger) {
+                old->touch = std::move(t);
+                next.push_back(std::move(*old++));
+                stays.push_back(key);
+                continue;
+            }
+            exits.push_back(std::move(*old++));
         }
+        next.push_back(Pair{key, std::move(t)});
+        enters.push_back(key);
     }
+    while (old != pairs_.end()) exits.push_back(std::move(*old++));
+    pairs_ = std::move(next);
 
     for (Pair& p : exits) {
         if (p.toldA) DeliverSide(p.touch, true, Phase::Exit);
@@ -62,37 +64,31 @@ void ContactTracker::Step(std::vector<Touch> touches) {
     }
     // Callbacks may end pairs (a disabled collider delivers its exits at once): look each one up again.
     for (const Key& key : enters) {
-        auto it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
-        it->second.toldA = true;
-        Touch t = it->second.touch;
+        Pair* p = Find(key);
+        if (!p) continue;
+        p->toldA = true;
+        Touch t = p->touch;
         DeliverSide(t, true, Phase::Enter);
-        it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
-        it->second.toldB = true;
+        if (!(p = Find(key))) continue;
+        p->toldB = true;
         DeliverSide(t, false, Phase::Enter);
     }
     for (const Key& key : stays) {
-        auto it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
-        Touch t = it->second.touch;
-        if (it->second.toldA) DeliverSide(t, true, Phase::Stay);
-        it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
-        if (it->second.toldB) DeliverSide(t, false, Phase::Stay);
+        Pair* p = Find(key);
+        if (!p) continue;
+        Touch t = p->touch;
+        if (p->toldA) DeliverSide(t, true, Phase::Stay);
+        if ((p = Find(key)) && p->toldB) DeliverSide(t, false, Phase::Stay);
     }
 }
 
 void ContactTracker::Forget(uint64_t serial, bool deliverExits) {
     std::vector<Pair> gone;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.first == serial || it->first.second == serial) {
-            gone.push_back(std::move(it->second));
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto keep = std::stable_partition(pairs_.begin(), pairs_.end(), [serial](const Pair& p) {
+        return p.key.first != serial && p.key.second != serial;
+    });
+    std::move(keep, pairs_.end(), std::back_inserter(gone));
+    pairs_.erase(keep, pairs_.end());
     if (!deliverExits) return;
     for (Pair& p : gone) {
         if (p.toldA) DeliverSide(p.touch, true, Phase::Exit);

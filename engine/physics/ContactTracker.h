@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +39,7 @@ public:
 private:
     using Key = std::pair<uint64_t, uint64_t>;
     struct Pair {
+        Key key;
         Touch touch;
         bool toldA = false, toldB = false;  // enter delivered to that side
     };
@@ -48,7 +48,9 @@ private:
     // Calls the scripts on `self`'s object and on its body's object (when that is another one).
     void DeliverSide(const Touch& t, bool sideA, Phase phase);
 
-    std::map<Key, Pair> pairs_;
+    Pair* Find(const Key& key);
+
+    std::vector<Pair> pairs_;  // sorted by key
 };
 
 }  // namespace engine

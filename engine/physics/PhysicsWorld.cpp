@@ -51,6 +51,21 @@ void ShapePose(const Collider& c, const Vector3& center, Vector3& position, Quat
     position = t.position() + rotation * (t.lossyScale() * center);
 }
 
+// A part's pose in its body's frame. A part on the body's own object is only its scaled centre.
+void PartPose(const Collider& part, const Rigidbody& body, const Vector3& bodyPosition, const Quaternion& inverse,
+              Vector3& position, Quaternion& rotation, const Vector3& center) {
+    if (&part.gameObject() == &body.gameObject()) {
+        position = part.transform().lossyScale() * center;
+        rotation = Quaternion(1, 0, 0, 0);
+        return;
+    }
+    Vector3 p;
+    Quaternion q;
+    ShapePose(part, center, p, q);
+    position = inverse * (p - bodyPosition);
+    rotation = inverse * q;
+}
+
 int Depth(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
@@ -208,14 +223,15 @@ struct PhysicsWorld::Bullet {
         std::vector<Collider*> found;
     };
 
+    // Declared before the world, so they outlive it.
+    PairFilter pairFilter;
+    // Shapes that a compound may still point at until the next sync rebuilds it.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    PairFilter pairFilter;
-    // Shapes that a compound may still point at until the next sync rebuilds it.
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
 };
 
 // ---------------------------------------------------------------- life
@@ -355,10 +371,11 @@ Rigidbody* PhysicsWorld::FindBody(const GameObject& object) const {
 void PhysicsWorld::SyncTransforms() { Sync(); }
 
 void PhysicsWorld::PrepareQuery() {
-    if (autoSyncTransforms_ || structureDirty_) Sync();
+    if (structureDirty_) Sync(true);
+    else if (autoSyncTransforms_) Sync(false);
 }
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Sync(bool full) {
     if (syncing_) return;
     syncing_ = true;
     uint32_t layerMasks[32];
@@ -367,11 +384,12 @@ void PhysicsWorld::Sync() {
         for (int b = 0; b < 32; ++b)
             if (Layers::Collide(a, b)) layerMasks[a] |= 1u << b;
     }
-    for (Rigidbody* b : bodies_) SyncBodySettings(*b);
-    for (Collider* c : colliders_) SyncCollider(*c, layerMasks);
+    if (full)
+        for (Rigidbody* b : bodies_) SyncBodySettings(*b);
+    for (Collider* c : colliders_) SyncCollider(*c, layerMasks, full);
     for (Rigidbody* b : bodies_) SyncBody(*b, layerMasks);
     bt_->retired.clear();
-    structureDirty_ = false;
+    if (full) structureDirty_ = false;
     syncing_ = false;
 }
 
@@ -391,8 +409,8 @@ void PhysicsWorld::SyncBodySettings(Rigidbody& b) {
     else ApplyMass(b);
 }
 
-void PhysicsWorld::SyncCollider(Collider& c, const uint32_t* layerMasks) {
-    Rigidbody* body = FindBody(c.gameObject());
+void PhysicsWorld::SyncCollider(Collider& c, const uint32_t* layerMasks, bool full) {
+    Rigidbody* body = full ? FindBody(c.gameObject()) : c.body_;
     Collider::Role want = c.isTrigger_ ? Collider::Role::Trigger : body ? Collider::Role::BodyPart : Collider::Role::Static;
     Vector3 scale = c.transform().lossyScale();
     std::array<float, 4> params = c.ShapeParams();
@@ -507,11 +525,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b, const uint32_t* layerMasks) {
         b.compound_ = std::make_unique<btCompoundShape>(false);  // bodies have few parts: no tree
         for (size_t i = 0; i < b.parts_.size(); ++i) {
             Collider& part = *b.parts_[i];
-            Vector3 p;
-            Quaternion q;
-            ShapePose(part, part.center_, p, q);
-            part.syncedPosition_ = inverse * (p - bodyPosition);
-            part.syncedRotation_ = inverse * q;
+            PartPose(part, b, bodyPosition, inverse, part.syncedPosition_, part.syncedRotation_, part.center_);
             part.childIndex_ = static_cast<int>(i);
             b.compound_->addChildShape(Pose(part.syncedPosition_, part.syncedRotation_), part.shape_.get());
             group |= 1u << part.layer_;
@@ -543,11 +557,9 @@ void PhysicsWorld::SyncBody(Rigidbody& b, const uint32_t* layerMasks) {
             Collider& part = *b.parts_[i];
             group |= 1u << part.layer_;
             mask |= layerMasks[part.layer_];
-            Vector3 p;
-            Quaternion q;
-            ShapePose(part, part.center_, p, q);
-            Vector3 lp = inverse * (p - bodyPosition);
-            Quaternion lq = inverse * q;
+            Vector3 lp;
+            Quaternion lq;
+            PartPose(part, b, bodyPosition, inverse, lp, lq, part.center_);
             if (lp == part.syncedPosition_ && lq == part.syncedRotation_) continue;
             part.syncedPosition_ = lp;
             part.syncedRotation_ = lq;

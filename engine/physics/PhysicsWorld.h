@@ -96,9 +96,11 @@ private:
     void PrepareBody(Rigidbody& b);
 
     void PrepareQuery();
-    void Sync();
+    // A full sync also works out which body each collider belongs to and applies body settings;
+    // the light one, enough for queries between steps, keeps those and follows poses and sizes.
+    void Sync(bool full = true);
     void SyncBodySettings(Rigidbody& b);
-    void SyncCollider(Collider& c, const uint32_t* layerMasks);
+    void SyncCollider(Collider& c, const uint32_t* layerMasks, bool full);
     void SyncBody(Rigidbody& b, const uint32_t* layerMasks);
     void Detach(Collider& c);
     void Attach(Collider& c, Collider::Role role, Rigidbody* body);
