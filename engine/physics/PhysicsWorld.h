@@ -30,9 +30,12 @@ enum class QueryTriggers { UseGlobal, Ignore, Collide };
 // Which pairs report: a pair whose layers collide, of two colliders on different bodies, where at
 // least one side has a body; a solid pair (no trigger) needs a dynamic (non-kinematic) body on one
 // side. Disabling, deactivating or destroying a collider raises the exits of its pairs at once.
+// Callbacks go to enabled scripts only.
 //
 // Queries see every enabled collider from its creation; by default each query first brings
-// moved transforms into Bullet (autoSyncTransforms). Results come in a deterministic order.
+// moved transforms and changed sizes into Bullet (autoSyncTransforms). A collider moved under
+// another body by SetParent changes body at the next step. A ray that starts inside a collider
+// does not report it. Results come in a deterministic order.
 class PhysicsWorld final : public WorldSystem {
 public:
     // Stands in for an unlimited query distance.
