@@ -1,0 +1,280 @@
+#include "game/enemies/Enemy.h"
+
+#ifdef PB_ENEMY
+
+#include <limits>
+#include <string>
+
+#include "engine/core/ComponentRegistration.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Fields.h"
+#include "engine/math/Format.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/Collider.h"
+#include "engine/routines/Wait.h"
+#include "game/core/ServiceLocator.h"
+#include "game/player/IFleeTargetSelection.h"
+
+#if __has_include("game/player/Player.h")
+#include "game/player/Player.h"
+#endif
+#ifdef PB_OBJECT_COLLECTION
+#include "engine/data/Instantiate.h"
+#endif
+
+namespace Enemies {
+
+PB_REGISTER_COMPONENT(Enemy)
+
+namespace {
+constexpr float kFleeSeconds = 10;
+constexpr float kDeathPauseSeconds = 3;
+constexpr float kSinkSeconds = 1;
+constexpr float kAfterSinkSeconds = 1;
+constexpr float kTurnRate = 10;
+
+// The player character: the first Player in the scene, or, in a level without the story
+// controller, the object tagged "Player" that can be hurt.
+engine::GameObject* FindPlayer(engine::World& world) {
+#ifdef PB_PLAYER_CONTROLLER
+    if (auto* p = world.FindFirstObjectOfType<Script::Player>()) return &p->gameObject();
+#endif
+    engine::GameObject* tagged = world.FindWithTag("Player");
+    return tagged && tagged->GetComponent<DefaultNamespace::IDamagable>() ? tagged : nullptr;
+}
+}  // namespace
+
+Enemy::Enemy() { OnDeath.Add("none", [](Enemy&) {}); }
+
+void Enemy::Describe(engine::Fields& f) {
+    f.Field("shootSFX", shootSFX);
+    f.Field("audioSource", audioSource);
+    f.Field("dieSFX", dieSFX);
+    f.Field("alertSource", alertSource);
+    f.Field("enemySpeed", enemySpeed);
+    f.Field("attackRange", attackRange);
+    f.Field("attackViewRange", attackViewRange);
+    f.Field("attackDetectionRange", attackDetectionRange);
+    f.Field("attackTime", attackTime);
+    f.Field("attackDamage", attackDamage);
+    f.Field("probabilityToFail", probabilityToFail);
+    f.Field("probabilityToRun", probabilityToRun);
+    f.Field("runWhenLifeUnder", runWhenLifeUnder);
+    f.Field("detectionTrigger", detectionTrigger);
+    f.Field("enemyColor", enemyColor);
+#ifdef PB_OBJECT_COLLECTION
+    f.Field("pickupsCollection", pickupsCollection);
+#endif
+    f.Field("percentageToDropAPickUp", percentageToDropAPickUp);
+    f.Field("test", test);
+}
+
+void Enemy::Awake() {
+    agent = GetComponent<engine::NavMeshAgent>();
+    meshRenderer = GetComponent<engine::MeshRenderer>();
+    health = GetComponent<DefaultNamespace::Health>();
+    if (!health) health = gameObject().AddComponent<DefaultNamespace::Health>();
+    outlineHighlight = GetComponent<engine::Outline>();
+    health->OnDeath.Add(this, &Enemy::StartDeathSequence);
+    health->OnHealthChange.Add(this, &Enemy::Health_OnHealthChange);
+    player = FindPlayer(world());
+}
+
+void Enemy::Start() {
+    if (auto* renderer = meshRenderer.Get()) renderer->material().SetColor(enemyColor);
+    SubscribeToDetection();
+    if (auto* a = agent.Get()) {
+        a->SetSpeed(enemySpeed);
+        a->SetStoppingDistance(attackRange);
+    }
+}
+
+void Enemy::OnDestroy() {
+    attackCancellationSource.Destroy();
+    destroyCancellationSource.Destroy();
+    fleeCancellationSource.Destroy();
+}
+
+void Enemy::OnValidate() {
+    if (auto* trigger = detectionTrigger.Get()) trigger->ChangeRange(attackDetectionRange);
+    if (!CanAttack())
+        engine::Log::Error(Type().name + " on \"" + gameObject().name() + "\": field \"attackTime\" is " +
+                           engine::Format::Fixed(attackTime, 2) +
+                           "; it must be above 0, so this enemy will never pursue or attack");
+}
+
+void Enemy::OnSelect() {
+    if (!health || health->IsDead()) return;
+    if (auto* outline = outlineHighlight.Get()) outline->SetEnabled(true);
+}
+
+void Enemy::OnUnSelect() {
+    if (!health || health->IsDead()) return;
+    if (auto* outline = outlineHighlight.Get()) outline->SetEnabled(false);
+}
+
+void Enemy::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) {
+    engine::Ref<Enemy> self(this);
+    if (auto* h = health.Get()) h->ReduceLife(damage);
+    if (!self || currentTarget) return;
+    engine::Transform* target = PursuitTargetFor(damageCauser.Get());
+    if (!target) return;  // a hit from nowhere (no causer, or one already gone) starts no pursuit
+    forceToFollow = true;
+    DetectionTrigger_OnTargetEnter(target);
+}
+
+void Enemy::SetPosition(const engine::Vector3& position) {
+    if (auto* a = agent.Get()) a->Warp(position);
+}
+
+void Enemy::CallEvent() { OnDeath.Invoke(*this); }
+
+void Enemy::LookAtTarget(const engine::Vector3& position) {
+    engine::Vector3 direction = engine::Vec3::Horizontal(position - transform().position());
+    if (glm::length(direction) <= engine::Vec3::MinNormalizeLength) return;  // standing on it: no way to face
+    engine::Quaternion look = engine::Rotation::LookRotation(direction, engine::Vec3::Up);
+    transform().SetRotation(engine::Rotation::Slerp(transform().rotation(), look, world().time().deltaTime * kTurnRate));
+}
+
+void Enemy::StartPursuit(engine::Transform* target) {
+    if (attackCancellationSource.IsTokenWorking() || !health || health->IsDead()) return;
+    if (!target || !CanAttack()) return;
+    if (auto* alert = alertSource.Get()) alert->Play();
+    attackCancellationSource.CreateCancellationSource();
+    AttackAsync(target).Forget();
+    currentTarget = target;
+}
+
+DefaultNamespace::Health* Enemy::PlayerHealth() const {
+    engine::GameObject* p = player.Get();
+    return p ? p->GetComponent<DefaultNamespace::Health>() : nullptr;
+}
+
+bool Enemy::IsPlayerDead() const {
+    DefaultNamespace::Health* h = PlayerHealth();
+    return h && h->IsDead();
+}
+
+float Enemy::HorizontalDistanceToPlayer() const {
+    engine::GameObject* p = player.Get();
+    return p ? HorizontalDistanceTo(p->transform()) : std::numeric_limits<float>::infinity();
+}
+
+void Enemy::DamagePlayer(float damage) {
+    engine::GameObject* p = player.Get();
+    if (!p) return;
+    if (auto* victim = p->GetComponent<DefaultNamespace::IDamagable>())
+        victim->TakeDamage(damage, engine::Ref<engine::GameObject>(&gameObject()));
+}
+
+bool Enemy::RollHit() const { return engine::Random::Range(0.0f, 100.0f) > static_cast<float>(probabilityToFail); }
+
+float Enemy::HorizontalDistanceTo(const engine::Transform& target) const {
+    return engine::Vec3::HorizontalDistance(transform().position(), target.position());
+}
+
+void Enemy::ChaseTo(const engine::Transform& target) {
+    engine::NavMeshAgent* a = agent.Get();
+    if (a && a->isOnNavMesh()) a->SetDestination(target.position());
+}
+
+void Enemy::StartDeathSequence() { Health_OnDeath().Forget(); }
+
+engine::Task Enemy::Health_OnDeath() {
+    engine::Ref<Enemy> self(this);
+    if (auto* alert = alertSource.Get()) {
+        alert->SetClip(dieSFX);
+        alert->Play();
+    }
+    CallEvent();
+    if (!self) co_return;  // a listener removed the enemy on the spot
+    int defaultLayer = engine::Layers::NameToLayer("Default");
+    gameObject().SetLayer(defaultLayer >= 0 ? defaultLayer : 0);
+    if (auto* outline = outlineHighlight.Get()) outline->SetEnabled(false);
+    UnsubscribeFromDetection();
+    DetectionTrigger_OnTargetExit(nullptr);
+    attackCancellationSource.Destroy();
+    destroyCancellationSource.CreateCancellationSource();
+    if (auto* a = agent.Get()) {
+        a->SetSpeed(0);
+        a->SetVelocity(engine::Vec3::Zero);
+    }
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+
+    float dropRoll = engine::Random::Range(0.0f, 100.0f);
+#ifdef PB_OBJECT_COLLECTION
+    // A drop needs a collection; an enemy authored without one simply drops nothing.
+    if (dropRoll < percentageToDropAPickUp && pickupsCollection) {
+        engine::TemplateRef pickup = pickupsCollection->GetRandomObject();
+        engine::Vector3 at = transform().position() - engine::Vector3(0, DropLowering(), 0);
+        if (pickup) engine::Instantiate(world(), pickup, at, engine::Rotation::Identity());
+    }
+#else
+    (void)dropRoll;
+#endif
+
+    co_await engine::Delay(kDeathPauseSeconds, destroyCancellationSource);
+    if (auto* a = agent.Get()) a->SetEnabled(false);
+    for (float t = kSinkSeconds; t > 0;) {
+        float dt = world().time().deltaTime;
+        t -= dt;
+        transform().SetPosition(transform().position() - engine::Vec3::Up * dt);
+        co_await engine::Yield(destroyCancellationSource);
+    }
+    co_await engine::Delay(kAfterSinkSeconds, destroyCancellationSource);
+    world().Destroy(&gameObject());
+}
+
+void Enemy::Health_OnHealthChange(float currentHealth, float /*maxHealth*/) {
+    if (!(currentHealth > 0) || !(currentHealth < static_cast<float>(runWhenLifeUnder))) return;
+    if (auto* h = health.Get()) h->OnHealthChange.Remove(this, &Enemy::Health_OnHealthChange);  // one roll per life
+    if (engine::Random::Range(0.0f, 100.0f) > static_cast<float>(probabilityToRun)) return;
+
+    // Without an escape service or an escape point the enemy has nowhere to go and fights on.
+    auto* fleeSelection = ServiceLocator::GetService<DefaultNamespace::IFleeTargetSelection>();
+    if (!fleeSelection) return;
+    engine::GameObject* p = player.Get();
+    engine::Transform* fleePoint = fleeSelection->GetFleeTarget(p ? p->transform() : transform());
+    if (!fleePoint) return;
+
+    UnsubscribeFromDetection();
+    attackCancellationSource.Destroy();
+    fleeCancellationSource.CreateCancellationSource();
+    FleeScene(fleePoint->position()).Forget();
+}
+
+engine::Task Enemy::FleeScene(engine::Vector3 target) {
+    Flee();
+    if (auto* a = agent.Get()) a->SetDestination(target);
+    co_await engine::Delay(kFleeSeconds, fleeCancellationSource);
+    world().Destroy(&gameObject());
+}
+
+void Enemy::SubscribeToDetection() {
+    if (auto* trigger = detectionTrigger.Get()) {
+        trigger->OnTargetEnter.Add(this, &Enemy::DetectionTrigger_OnTargetEnter);
+        trigger->OnTargetExit.Add(this, &Enemy::DetectionTrigger_OnTargetExit);
+    }
+}
+
+void Enemy::UnsubscribeFromDetection() {
+    if (auto* trigger = detectionTrigger.Get()) {
+        trigger->OnTargetEnter.Remove(this, &Enemy::DetectionTrigger_OnTargetEnter);
+        trigger->OnTargetExit.Remove(this, &Enemy::DetectionTrigger_OnTargetExit);
+    }
+}
+
+engine::Transform* Enemy::PursuitTargetFor(engine::GameObject* damageCauser) const {
+    if (!damageCauser || damageCauser->isDestroying()) return nullptr;
+    engine::GameObject* p = player.Get();
+    if (!p || damageCauser->transform().IsChildOf(&p->transform())) return &damageCauser->transform();
+    return &p->transform();
+}
+
+}  // namespace Enemies
+
+#endif

@@ -1,0 +1,115 @@
+#include "game/enemies/EnemyGrenade.h"
+
+#ifdef PB_ENEMY_GRENADE
+
+#include "engine/core/ComponentRegistration.h"
+#include "engine/core/World.h"
+#include "engine/data/Fields.h"
+#include "engine/data/Instantiate.h"
+#include "engine/math/Rotation.h"
+#include "engine/routines/Wait.h"
+
+#if __has_include("game/combat/GrenadeWeapon.h")
+#include "game/combat/GrenadeWeapon.h"
+#define PB_GRENADE_WEAPON 1
+#endif
+
+namespace Enemies {
+
+PB_REGISTER_COMPONENT(EnemyGrenade)
+
+void EnemyGrenade::Describe(engine::Fields& f) {
+    Enemy::Describe(f);
+    f.Field("grenadeWeapon", grenadeWeapon);
+    f.Field("grenadePivot", grenadePivot);
+    f.Field("animator", animator);
+    f.Field("throwForce", throwForce);
+    f.Field("damageToHit", damageToHit);
+    f.Field("radiusOfImpact", radiusOfImpact);
+    f.Method("ThrowGrenade_CalledFromAnimation", &EnemyGrenade::ThrowGrenade_CalledFromAnimation);
+    f.Method("ThrowGrenade_End", &EnemyGrenade::ThrowGrenade_End);
+    f.Method("AttackKick", &EnemyGrenade::AttackKick);
+}
+
+void EnemyGrenade::Update() {
+    if (animator && agent) animator->SetFloat("Speed", glm::length(agent->velocity()));
+}
+
+void EnemyGrenade::ThrowGrenade_CalledFromAnimation() {
+    if (auto* source = audioSource.Get()) {
+        source->SetClip(shootSFX);
+        source->Play();
+    }
+    // Without a grenade or a hand to throw it from there is nothing to release.
+    if (!grenadeWeapon || !grenadePivot) return;
+    engine::GameObject* grenade =
+        engine::Instantiate(world(), grenadeWeapon, grenadePivot->position(), engine::Rotation::Identity());
+#ifdef PB_GRENADE_WEAPON
+    if (grenade)
+        if (auto* weapon = grenade->GetComponent<DefaultNamespace::GrenadeWeapon>())
+            weapon->ThrowGrenade(transform().forward(), throwForce, damageToHit, "Player", radiusOfImpact,
+                                 engine::Ref<engine::GameObject>(&gameObject()));
+#else
+    (void)grenade;
+#endif
+    isThrowingGrenades = true;
+}
+
+void EnemyGrenade::ThrowGrenade_End() { isAttacking = false; }
+
+void EnemyGrenade::DetectionTrigger_OnTargetEnter(engine::Transform* target) { StartPursuit(target); }
+
+void EnemyGrenade::DetectionTrigger_OnTargetExit(engine::Transform* /*target*/) {
+    if (!attackCancellationSource.IsTokenWorking() || forceToFollow) return;
+    isAttacking = false;
+    attackCancellationSource.Destroy();
+    currentTarget = nullptr;
+}
+
+engine::Task EnemyGrenade::AttackAsync(engine::Transform* targetTransform) {
+    engine::Ref<engine::Transform> target(targetTransform);
+    float desiredAttackRange = attackRange;
+    float currentTimeToAttack = attackTime;
+
+    while (true) {
+        if (!target) {
+            forceToFollow = false;
+            DetectionTrigger_OnTargetExit(nullptr);
+            co_return;
+        }
+        float distance = HorizontalDistanceTo(*target);
+        if (distance > desiredAttackRange) {
+            isAttacking = false;
+            desiredAttackRange = attackRange;
+            if (auto* a = agent.Get()) a->SetStoppingDistance(attackRange);
+            ChaseTo(*target);
+        } else {
+            forceToFollow = false;
+            desiredAttackRange = attackRange + kNewAttackRange;
+            LookAtTarget(target->position());
+            if (!isAttacking) {
+                currentTimeToAttack -= world().time().deltaTime;
+                if (currentTimeToAttack <= 0) {
+                    isAttacking = true;
+                    if (animator) animator->Play("Gordo_Lanzar");
+                    currentTimeToAttack = attackTime;
+                }
+            }
+            if (IsPlayerDead()) {
+                StopAllRoutines();
+                attackCancellationSource.Destroy();
+            }
+        }
+        co_await engine::Yield(attackCancellationSource);
+    }
+}
+
+engine::Task EnemyGrenade::Health_OnDeath() {
+    Enemy::Health_OnDeath().Forget();
+    if (auto* body = animator.Get()) body->Play("Death");
+    co_return;
+}
+
+}  // namespace Enemies
+
+#endif
