@@ -9,9 +9,9 @@
 #include "engine/math/Rotation.h"
 #include "engine/routines/Wait.h"
 
+// Defines PB_GRENADE_WEAPON once the grenade itself is in the build.
 #if __has_include("game/combat/GrenadeWeapon.h")
 #include "game/combat/GrenadeWeapon.h"
-#define PB_GRENADE_WEAPON 1
 #endif
 
 namespace Enemies {
