@@ -89,7 +89,8 @@ bool ContentPath::ParseJson(std::string_view text, const std::string& display, n
 }
 
 bool ContentPath::ReadJson(std::string_view path, nlohmann::json& out, std::string& normalized, std::string& error) {
-    if (!Normalize(path, normalized, error)) return false;
+    const std::string asked(path);  // `path` may view `normalized` itself
+    if (!Normalize(asked, normalized, error)) return false;
     const std::filesystem::path file = FileOf(normalized);
     const std::string display = Display(normalized);
     std::error_code ec;
