@@ -128,6 +128,7 @@ public:
     bool toggled = false;
     int shown = 0;
     engine::Ref<engine::GameObject> reported;
+    std::string reportedName;  // read at the call: a reported object may be gone afterwards
     void Describe(engine::Fields& f) override {
         f.Field("title", title);
         f.Method("Show", &MenuPanel::Show);
@@ -142,7 +143,10 @@ public:
     void AddScore(int n) { score += n; }
     void SetVolume(float v) { volume = v; }
     void Toggle(bool on) { toggled = on; }
-    void Report(engine::GameObject* o) { reported = o; }
+    void Report(engine::GameObject* o) {
+        reported = o;
+        reportedName = o ? o->name() : "";
+    }
 };
 
 class MenuButton : public Recorded {
