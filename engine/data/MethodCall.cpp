@@ -75,6 +75,10 @@ int MethodCall::Invoke() const {
 }
 
 void FieldCodec<MethodCall>::Read(MethodCall& f, const Json& v, LoadContext& ctx) {
+    if (v.is_null()) {
+        f = MethodCall();
+        return;
+    }
     if (!v.is_object()) detail::ThrowExpected("a call {\"target\": ..., \"method\": ...}", v);
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it.key() != "target" && it.key() != "method" && it.key() != "arg")
@@ -105,8 +109,11 @@ void FieldCodec<MethodCall>::Read(MethodCall& f, const Json& v, LoadContext& ctx
 }
 
 Json FieldCodec<MethodCall>::Write(const MethodCall& f, SaveContext& ctx) {
+    // No binding, or one whose target is gone or outside what is written: none.
+    Json target = FieldCodec<Ref<Object>>::Write(f.target, ctx);
+    if (target.is_null() || f.method.empty()) return nullptr;
     Json out = Json::object();
-    out["target"] = FieldCodec<Ref<Object>>::Write(f.target, ctx);
+    out["target"] = std::move(target);
     out["method"] = f.method;
     std::visit(
         [&](const auto& a) {

@@ -12,7 +12,7 @@ namespace engine {
 // The target is an object (the method runs on each of its components that declares it, and
 // SetActive on the object itself) or one component ({"ref": "hud", "component": "Hud"}). "arg" is
 // left out, a boolean, a number, a string or an object {"ref": id}; the loader checks that the
-// target offers the method with an argument of that kind.
+// target offers the method with an argument of that kind. null is no binding.
 struct MethodCall {
     Ref<Object> target;
     std::string method;

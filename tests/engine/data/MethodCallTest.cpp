@@ -98,3 +98,17 @@ TEST_F(MethodCallTest, CopiedButtonCallsTheCopiedPanelAndDumpsRoundTrip) {
     reloaded->onHold[0].Invoke();
     EXPECT_EQ(ChildAt(r.roots[0], "Panel")->GetComponent<MenuPanel>()->score, 3);
 }
+
+TEST_F(MethodCallTest, UnboundCallIsWrittenAsNoneAndLoadsBackUnbound) {
+    GameObject* o = world.CreateGameObject("Lonely");
+    o->AddComponent<MenuButton>();
+    Json dump = SceneDump::DumpHierarchy(*o);
+    EXPECT_TRUE(dump["objects"][0]["components"][0]["onClick"].is_null());
+    // A binding to an object left out of the dump cannot be written either.
+    Json buttonOnly = SceneDump::DumpHierarchy(button->gameObject());
+    EXPECT_TRUE(buttonOnly["objects"][0]["components"][0]["onClick"].is_null());
+    World other;
+    LoadResult r = SceneLoader(other).LoadSceneJson(buttonOnly, "content/scenes/Dump.json");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_FALSE(r.roots[0]->GetComponent<MenuButton>()->onClick.IsSet());
+}
