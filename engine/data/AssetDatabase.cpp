@@ -10,10 +10,43 @@ namespace engine {
 
 namespace {
 
+class FieldList : public Fields {
+public:
+    std::vector<std::pair<void*, const FieldOps*>> fields;
+
+protected:
+    void OnField(const char*, void* field, const FieldOps& ops) override { fields.emplace_back(field, &ops); }
+};
+
+class NoRemap : public CopyContext {
+public:
+    Object* Remap(Object*) override { return nullptr; }
+};
+
+// Puts an asset's described fields back to its class defaults, dropping the assets it holds.
+void DropLinks(Asset& asset) {
+    std::shared_ptr<Asset> fresh = asset.Type().create();
+    FieldList from, to;
+    fresh->Describe(from);
+    asset.Describe(to);
+    NoRemap ctx;
+    for (size_t i = 0; i < from.fields.size() && i < to.fields.size(); ++i)
+        from.fields[i].second->copy(from.fields[i].first, to.fields[i].first, ctx);
+}
+
 // Keyed by the absolute file, so a change of content root never hands out another root's asset.
+struct AssetCache {
+    std::map<std::string, std::shared_ptr<Asset>> assets;
+    // At the end of the run, assets that hold each other in a cycle are let go too.
+    ~AssetCache() {
+        for (auto& [key, asset] : assets) DropLinks(*asset);
+    }
+};
+
 std::map<std::string, std::shared_ptr<Asset>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Asset>> cache;
-    return cache;
+    (void)Object::LiveCount();  // the object table first, so it outlives the assets at exit
+    static AssetCache cache;
+    return cache.assets;
 }
 
 std::string KeyOf(const std::string& normalized) { return ContentPath::FileOf(normalized).string(); }
