@@ -29,6 +29,10 @@
 #include "game/combat/ObjectCollectionAsset.h"
 #endif
 
+namespace DefaultNamespace {
+class ObjectCollectionAsset;
+}
+
 namespace Enemies {
 
 // The common life of every hostile character: it finds its parts on creation, listens to its
@@ -58,9 +62,8 @@ public:
     int runWhenLifeUnder = 10;
     engine::Ref<DetectionTrigger> detectionTrigger;
     engine::Color enemyColor{0, 1, 0, 1};
-#ifdef PB_OBJECT_COLLECTION
+    // Authored and used once the collection asset is in the build.
     std::shared_ptr<DefaultNamespace::ObjectCollectionAsset> pickupsCollection;
-#endif
     float percentageToDropAPickUp = 30;  // 0..100
     bool test = false;
 

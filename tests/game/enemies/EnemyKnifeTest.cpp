@@ -119,4 +119,20 @@ TEST_F(EnemyKnifeTest, ChasingClearsAStrikeUnderWay) {
     EXPECT_TRUE(knife->isPursuing());
 }
 
+TEST_F(EnemyKnifeTest, APlayerKilledByABlowEndsThePursuitButKeepsTheTarget) {
+    GameObject* player = MakePlayer(Vector3(0, 0, 1.2f), 9);
+    EnemyKnife* knife = MakeKnife(Vector3(0, 0, 0), 100, [](EnemyKnife& k) {
+        k.attackTime = 0.1f;
+        k.attackDamage = 9;
+        k.probabilityToFail = -1;
+    });
+    ASSERT_TRUE(RunUntil([&] { return !testPlayer()->hits.empty(); }, 3));
+    world.RunFor(3);
+    EXPECT_EQ(testPlayer()->hits.size(), 1u);
+    EXPECT_FALSE(knife->isPursuing());
+    EXPECT_EQ(knife->currentTargetTransform(), &player->transform());
+    knife->TakeDamage(1, Ref<GameObject>(player));
+    EXPECT_FALSE(knife->isPursuing()) << "with a target still set, damage starts no new pursuit";
+}
+
 #endif

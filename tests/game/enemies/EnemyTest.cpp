@@ -294,3 +294,64 @@ TEST_F(EnemyTest, SetPositionWarpsTheAgent) {
 }
 
 #endif
+
+#if defined(PB_ENEMY) && defined(PB_OBJECT_COLLECTION)
+#include "game/enemies/EnemyWeapon.h"
+
+namespace {
+
+// Enemies whose drop collection holds one pickup, a prototype parked under an inactive root.
+class EnemyDropTest : public EnemyRig {
+protected:
+    std::shared_ptr<DefaultNamespace::ObjectCollectionAsset> drops = std::make_shared<DefaultNamespace::ObjectCollectionAsset>();
+    void SetUp() override {
+        EnemyRig::SetUp();
+        GameObject* prototypes = world.CreateGameObject("Prototipos");
+        prototypes->SetActive(false);
+        drops->objectsData.push_back(TemplateRef(world.CreateGameObject("Municion", prototypes)));
+        MakePlayer(Vector3(0, 0, 28));
+    }
+    std::vector<GameObject*> Dropped() const {
+        std::vector<GameObject*> out;
+        for (GameObject* root : world.roots())
+            if (root->name() == "Municion(Clone)") out.push_back(root);
+        return out;
+    }
+    template <class T>
+    void Kill(const Vector3& at, float percentage, bool withCollection = true) {
+        T* enemy = MakeEnemy<T>(at, 10, [&](T& e) {
+            e.percentageToDropAPickUp = percentage;
+            if (withCollection) e.pickupsCollection = drops;
+        });
+        world.StepFrames(1);
+        enemy->TakeDamage(10, nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_F(EnemyDropTest, NoneAtZeroPercentAndOneOnEveryDeathAtAHundred) {
+    for (int i = 0; i < 10; ++i) Kill<EnemyKnife>(Vector3(-9 + 2.0f * i, 0, -5), 0);
+    EXPECT_TRUE(Dropped().empty());
+    for (int i = 0; i < 10; ++i) Kill<EnemyKnife>(Vector3(-9 + 2.0f * i, 0, 5), 100);
+    EXPECT_EQ(Dropped().size(), 10u);
+}
+
+TEST_F(EnemyDropTest, WithoutACollectionADeathDropsNothing) {
+    Kill<EnemyKnife>(Vector3(0, 0, 0), 100, false);
+    EXPECT_TRUE(Dropped().empty());
+}
+
+TEST_F(EnemyDropTest, AGunmansDropLandsPointSixLowerThanAnyOther) {
+    Kill<EnemyKnife>(Vector3(-4, 0, 0), 100);
+    Kill<Enemies::EnemyWeapon>(Vector3(4, 0, 0), 100);
+    std::vector<GameObject*> dropped = Dropped();
+    ASSERT_EQ(dropped.size(), 2u);
+    GameObject* knifeDrop = dropped[0]->transform().position().x < 0 ? dropped[0] : dropped[1];
+    GameObject* gunmanDrop = knifeDrop == dropped[0] ? dropped[1] : dropped[0];
+    EXPECT_NEAR(knifeDrop->transform().position().y, 0, 0.02f) << "at the knife fighter's feet";
+    EXPECT_NEAR(gunmanDrop->transform().position().y, -0.6f, 0.02f);
+    EXPECT_NEAR(gunmanDrop->transform().position().x, 4, 0.02f);
+}
+
+#endif
