@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "game/enemies/EnemyKnife.h"
 
@@ -133,6 +136,36 @@ TEST_F(EnemyTest, AHitFromAMinePursuesThePlayerAndAHitFromAPlayersWeaponPursuesT
     EXPECT_EQ(byMine->currentTargetTransform(), &player->transform()) << "a mine is nobody to chase";
     EXPECT_EQ(byGun->currentTargetTransform(), &gun->transform()) << "the weapon in the player's hand is";
     EXPECT_TRUE(byMine->isForcedToFollow());
+}
+
+TEST_F(EnemyTest, APursuedObjectThatIsDestroyedEndsThePursuit) {
+    GameObject* player = MakePlayer(Vector3(0, 0, 20));
+    GameObject* gun = world.CreateGameObject("Pistola", player);
+    EnemyKnife* knife = MakeKnife(Vector3(0, 0, 0), 100);
+    world.StepFrames(2);
+    knife->TakeDamage(10, Ref<GameObject>(gun));
+    ASSERT_EQ(knife->currentTargetTransform(), &gun->transform());
+    world.StepFrames(5);
+    world.DestroyImmediate(gun);
+    world.StepFrames(2);
+    EXPECT_FALSE(knife->isPursuing());
+    EXPECT_EQ(knife->currentTargetTransform(), nullptr);
+    knife->TakeDamage(10, Ref<GameObject>(player));
+    EXPECT_EQ(knife->currentTargetTransform(), &player->transform()) << "the next hit starts a new pursuit";
+}
+
+TEST_F(EnemyTest, AnEnemyMadeWithoutHealthGetsOne) {
+    MakePlayer(Vector3(0, 0, 20));
+    world.BeginCreationBatch();
+    GameObject* bare = world.CreateGameObject("Bare");
+    bare->AddComponent<NavMeshAgent>();
+    EnemyKnife* knife = bare->AddComponent<EnemyKnife>();
+    world.EndCreationBatch();
+    ASSERT_NE(knife->healthComponent(), nullptr);
+    EXPECT_EQ(bare->GetComponent<DefaultNamespace::Health>(), knife->healthComponent());
+    world.StepFrames(2);
+    knife->TakeDamage(500, nullptr);
+    EXPECT_TRUE(knife->isDying()) << "its death sequence is wired to that health";
 }
 
 TEST_F(EnemyTest, TheFleeRollIsMadeOnceTheFirstTimeLifeDropsUnderTheThreshold) {
