@@ -21,8 +21,9 @@
 
 #if __has_include("game/player/Player.h")
 #include "game/player/Player.h"
+#define PB_ENEMY_FINDS_PLAYER 1
 #endif
-#ifdef PB_OBJECT_COLLECTION
+#ifdef PB_ENEMY_DROPS
 #include "engine/data/Instantiate.h"
 #endif
 
@@ -40,7 +41,7 @@ constexpr float kTurnRate = 10;
 // The player character: the first Player in the scene, or, in a level without the story
 // controller, the object tagged "Player" that can be hurt.
 engine::GameObject* FindPlayer(engine::World& world) {
-#ifdef PB_PLAYER_CONTROLLER
+#ifdef PB_ENEMY_FINDS_PLAYER
     if (auto* p = world.FindFirstObjectOfType<Script::Player>()) return &p->gameObject();
 #endif
     engine::GameObject* tagged = world.FindWithTag("Player");
@@ -66,7 +67,7 @@ void Enemy::Describe(engine::Fields& f) {
     f.Field("runWhenLifeUnder", runWhenLifeUnder);
     f.Field("detectionTrigger", detectionTrigger);
     f.Field("enemyColor", enemyColor);
-#ifdef PB_OBJECT_COLLECTION
+#ifdef PB_ENEMY_DROPS
     f.Field("pickupsCollection", pickupsCollection);
 #endif
     f.Field("percentageToDropAPickUp", percentageToDropAPickUp);
@@ -206,7 +207,7 @@ engine::Task Enemy::Health_OnDeath() {
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
 
     float dropRoll = engine::Random::Range(0.0f, 100.0f);
-#ifdef PB_OBJECT_COLLECTION
+#ifdef PB_ENEMY_DROPS
     // A drop needs a collection; an enemy authored without one simply drops nothing.
     if (dropRoll < percentageToDropAPickUp && pickupsCollection) {
         engine::TemplateRef pickup = pickupsCollection->GetRandomObject();

@@ -25,8 +25,10 @@
 #include "game/enemies/DetectionTrigger.h"
 #include "game/player/ISelectable.h"
 
+// Drops come from a collection asset of the pickups part of the game.
 #if __has_include("game/combat/ObjectCollectionAsset.h")
 #include "game/combat/ObjectCollectionAsset.h"
+#define PB_ENEMY_DROPS 1
 #endif
 
 namespace DefaultNamespace {

@@ -3,6 +3,7 @@
 
 #ifdef PB_ENEMY_GRENADE
 #include "engine/animation/Animator.h"
+#include "engine/core/ComponentType.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 
@@ -76,6 +77,15 @@ TEST_F(EnemyGrenadeTest, TheReleaseEventSpawnsAGrenadeAtTheHandWithNoRotation) {
     EXPECT_FLOAT_EQ(weapon->damageToTake(), grenadier->damageToHit);
     EXPECT_FLOAT_EQ(weapon->rangeOfImpact(), grenadier->radiusOfImpact);
     EXPECT_EQ(weapon->causer().Get(), &grenadier->gameObject());
+#endif
+}
+
+TEST_F(EnemyGrenadeTest, SeesTheGrenadeWheneverTheGrenadeIsBuilt) {
+#ifndef PB_GRENADE_WEAPON
+    EXPECT_EQ(ComponentRegistry::Find("GrenadeWeapon"), nullptr)
+        << "the grenade is in the build but the grenadier cannot hand it its throw";
+#else
+    EXPECT_NE(ComponentRegistry::Find("GrenadeWeapon"), nullptr);
 #endif
 }
 

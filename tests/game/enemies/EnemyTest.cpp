@@ -328,7 +328,7 @@ TEST_F(EnemyTest, SetPositionWarpsTheAgent) {
 
 #endif
 
-#if defined(PB_ENEMY) && defined(PB_OBJECT_COLLECTION)
+#if defined(PB_ENEMY) && defined(PB_ENEMY_DROPS)
 #include "game/enemies/EnemyWeapon.h"
 
 namespace {
