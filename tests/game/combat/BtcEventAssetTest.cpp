@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/World.h"
 #include "game/combat/BtcEventAsset.h"
@@ -44,4 +46,13 @@ TEST(BtcEventAsset, ACounterFromAnUnloadedSceneIsNeverCalled) {
     world.UnloadScene(0);
     coins.Invoke();  // would call into a freed counter if the handler were kept
     EXPECT_EQ(coins.OnGrabBTC.Count(), 1u);
+}
+
+TEST(BtcEventAsset, TheSharedCoinEventFileNamesItsType) {
+    std::ifstream in(std::string(PB_CONTENT_DIR) + "/assets/BtcEvent.json");
+    ASSERT_TRUE(in);
+    engine::Json doc = engine::Json::parse(in);
+    const engine::AssetType* type = engine::AssetRegistry::Find(doc.at("type").get<std::string>());
+    ASSERT_TRUE(type);
+    EXPECT_TRUE(std::dynamic_pointer_cast<BtcEventAsset>(type->create()));
 }

@@ -142,12 +142,12 @@ TEST(CameraShake, ACameraUnderItsRigDiesWithItsSceneAndTheNextOneTakesOver) {
     s.world.UnloadScene(s.rig->scene());
     EXPECT_EQ(CameraShake::Live(), nullptr);
 
-    auto* rig = s.world.CreateGameObject("CameraRig");
-    auto* camera = s.world.CreateGameObject("MainCamera", rig);
     s.world.BeginCreationBatch();
-    auto* second = camera->AddComponent<CameraShake>();
+    auto* rig = s.world.CreateGameObject("CameraRig");
+    auto* second = s.world.CreateGameObject("MainCamera", rig)->AddComponent<CameraShake>();
     second->dontDestroyOnLoad = false;
     s.world.EndCreationBatch();
     EXPECT_EQ(CameraShake::Live(), second);
+    EXPECT_EQ(second->gameObject().scene(), rig->scene());  // stays in its scene, not the kept one
 }
 #endif
