@@ -16,8 +16,8 @@ void Pickable::Awake() {
     // A pickup cannot work without its trigger sphere: give it the authoring default.
     if (!GetComponent<engine::SphereCollider>()) {
         auto* sphere = gameObject().AddComponent<engine::SphereCollider>();
-        sphere->isTrigger = true;
-        sphere->radius = 0.5f;
+        sphere->SetIsTrigger(true);
+        sphere->SetRadius(0.5f);
     }
     _audioSource = GetComponentInChildren<engine::AudioSource>();
 }
@@ -29,14 +29,14 @@ void Pickable::OnTriggerEnter(engine::Collider& other) {
         if (engine::ParticleSystem* effect = particleSystem.Get()) {
             effect->Play();
             effect->transform().SetParent(nullptr);
-            w.Destroy(&effect->gameObject(), effect->duration);
+            w.Destroy(&effect->gameObject(), effect->duration());
         }
     if (engine::AudioSource* sound = _audioSource.Get()) {
         // A sound authored on the pickup itself dies with it; detaching it would detach the pickup.
         if (&sound->gameObject() != &gameObject()) {
             sound->transform().SetParent(nullptr);
             // No clip means nothing to wait for, and the pickup is still collected.
-            w.Destroy(&sound->gameObject(), sound->clip ? sound->clip->length : 0.0f);
+            w.Destroy(&sound->gameObject(), sound->clip() ? sound->clip()->length() : 0.0f);
         }
         sound->Play();
     }

@@ -66,7 +66,6 @@ void Player::Awake() {
     // The character cannot exist without its health.
     if (!health) health = gameObject().AddComponent<DefaultNamespace::Health>();
     skinnedMeshRenderer = GetComponentInChildren<engine::SkinnedMeshRenderer>();
-    if (auto* r = skinnedMeshRenderer.Get()) materials = r->materials();
 
     if (playerRelayAsset)
         health->OnHealthChange.Add(playerRelayAsset.get(), &DefaultNamespace::PlayerRelayAsset::Invoke_PlayerHealthChange);
@@ -196,8 +195,7 @@ void Player::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCaus
 }
 
 void Player::TintMaterials(const engine::Color& color) {
-    for (auto& m : materials)
-        if (m) m->SetColor(color);
+    if (auto* r = skinnedMeshRenderer.Get()) r->material().SetColor(color);
 }
 
 void Player::RestoreColor() { TintMaterials({1, 1, 1, 1}); }

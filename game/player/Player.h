@@ -9,7 +9,6 @@
 #define PB_PLAYER_CONTROLLER 1
 
 #include <memory>
-#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -84,8 +83,9 @@ private:
     bool playerCanTakeMoreDamage_ = true;
     engine::Ref<engine::Rigidbody> rigidBody;
     engine::Ref<engine::Animator> animator;
+    // Tinted through the renderer's own material instance, so other characters sharing the
+    // authored material stay untouched.
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
-    std::vector<std::shared_ptr<engine::Material>> materials;
 };
 
 }  // namespace Script

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioLog.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 
@@ -33,10 +34,8 @@ struct PickupScene {
         T* pickup = object->template AddComponent<T>();
         if (withSound) {
             auto* sound = world.CreateGameObject("Sonido", object)->AddComponent<engine::AudioSource>();
-            if (withClip) {
-                sound->clip = std::make_shared<engine::AudioClip>();
-                sound->clip->length = 0.5f;
-            }
+            sound->SetPlayOnAwake(false);
+            if (withClip) sound->SetClip(engine::AudioClip::Make("collect", 0.5f));
         }
         world.EndCreationBatch();
         return pickup;
@@ -56,8 +55,8 @@ TEST(Pickable, GetsItsTriggerSphereOfHalfAMetre) {
     auto* p = s.Make<AmmoPickup>();
     auto* sphere = p->GetComponent<engine::SphereCollider>();
     ASSERT_TRUE(sphere);
-    EXPECT_TRUE(sphere->isTrigger);
-    EXPECT_FLOAT_EQ(sphere->radius, 0.5f);
+    EXPECT_TRUE(sphere->isTrigger());
+    EXPECT_FLOAT_EQ(sphere->radius(), 0.5f);
     EXPECT_EQ(p->TagToDetect(), "Player");
 }
 
@@ -95,7 +94,7 @@ TEST(Pickable, TheCollectSoundOutlivesThePickupByItsClip) {
     s.Collect(p);
     EXPECT_FALSE(s.Exists("Pickup"));
     ASSERT_TRUE(s.Exists("Sonido"));
-    EXPECT_EQ(sound->plays, 1);
+    EXPECT_EQ(s.world.GetSystem<engine::AudioLog>().CountClip("collect"), 1);
     EXPECT_EQ(sound->transform().parent(), nullptr);
     s.world.RunFor(0.55);
     EXPECT_FALSE(s.Exists("Sonido"));
@@ -117,7 +116,8 @@ TEST(Pickable, TheEffectIsDetachedAndRemovedAfterItsDuration) {
     PickupScene s;
     auto* p = s.Make<AmmoPickup>(false);
     auto* effect = s.world.CreateGameObject("Brillo", &p->gameObject())->AddComponent<engine::ParticleSystem>();
-    effect->duration = 1.0f;
+    effect->SetPlayOnAwake(false);
+    effect->SetDuration(1.0f);
     p->SetParticles(effect);
     s.Collect(p);
     ASSERT_TRUE(s.Exists("Brillo"));

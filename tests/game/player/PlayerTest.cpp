@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/animation/AnimatorControllerAsset.h"
+#include "engine/audio/AudioLog.h"
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -37,8 +39,7 @@ struct PlayerScene {
     engine::Animator* animator = nullptr;
     engine::AudioSource* cry = nullptr;
     engine::VirtualJoystick* stick = nullptr;
-    std::shared_ptr<engine::Material> skin = std::make_shared<engine::Material>();
-    std::shared_ptr<engine::Material> clothes = std::make_shared<engine::Material>();
+    engine::SkinnedMeshRenderer* skin = nullptr;
 
     explicit PlayerScene(bool withRig = true) {
         data->maxHealth = 100;
@@ -51,10 +52,14 @@ struct PlayerScene {
         body->SetMass(70);
         root->AddComponent<DefaultNamespace::Health>();
         cry = root->AddComponent<engine::AudioSource>();
+        cry->SetPlayOnAwake(false);
+        cry->SetClip(engine::AudioClip::Make("die", 1.2f));
         player = root->AddComponent<Player>();
         auto* model = world.CreateGameObject("Body", root);
         animator = model->AddComponent<engine::Animator>();
-        model->AddComponent<engine::SkinnedMeshRenderer>()->materials() = {skin, clothes};
+        animator->SetController(engine::AnimatorControllerAsset::LoadFile(std::string(PB_CONTENT_DIR) + "/assets/animators/Player.json"));
+        skin = model->AddComponent<engine::SkinnedMeshRenderer>();
+        skin->SetSharedMaterial(std::make_shared<engine::Material>());
 
         auto* hud = world.CreateGameObject("HUD");
         auto* selection = hud->AddComponent<JoystickSelection>();
@@ -81,7 +86,9 @@ struct PlayerScene {
         world.input().SetKey("space", false);
     }
     float life() const { return player->health->life; }
-    bool tinted() const { return skin->color() == engine::Color{1, 0, 0, 1} && clothes->color() == engine::Color{1, 0, 0, 1}; }
+    bool tinted() const { return skin->material().color() == engine::Color{1, 0, 0, 1}; }
+    std::string pose() const { return animator->GetCurrentStateInfo(0).name; }
+    int cries() { return world.GetSystem<engine::AudioLog>().CountClip("die"); }
 };
 
 }  // namespace
@@ -137,7 +144,7 @@ TEST(Player, ARollLastsItsTimeSlowsAtEachFrictionTickAndThenCoolsDown) {
     s.PressRoll();
     ASSERT_TRUE(s.player->isRolling);
     EXPECT_FALSE(s.player->canUseRoll);
-    EXPECT_EQ(s.animator->played.back(), "BK_Dive_Roll 0");
+    EXPECT_EQ(s.pose(), "BK_Dive_Roll 0");
     EXPECT_NEAR(s.body->velocity().z, 7, 1e-3);  // along the facing with no input
 
     int frames = 1;
@@ -163,9 +170,11 @@ TEST(Player, PressingRollDuringARollDoesNothing) {
     PlayerScene s;
     s.PressRoll();
     s.world.StepFrames(20);
-    size_t plays = s.animator->played.size();
+    float before = s.animator->GetCurrentStateInfo(0).normalizedTime;
+    Vector3 velocity = s.body->velocity();
     s.PressRoll();
-    EXPECT_EQ(s.animator->played.size(), plays);
+    EXPECT_GT(s.animator->GetCurrentStateInfo(0).normalizedTime, before) << "the roll was not restarted";
+    EXPECT_LE(glm::length(s.body->velocity()), glm::length(velocity) + 1e-4) << "no second impulse";
 }
 
 TEST(Player, ARollWithInputGoesAlongItAndSnapsTheFacingFirst) {
@@ -222,7 +231,7 @@ TEST(Player, DamageIsIgnoredDuringARollAndAfterVictory) {
 TEST(Player, VictoryPlaysItsPoseAndHoldsTheCharacter) {
     PlayerScene s;
     s.player->PlayerWin();
-    EXPECT_EQ(s.animator->played.back(), "BK_Victory");
+    EXPECT_EQ(s.pose(), "BK_Victory");
     EXPECT_TRUE(s.player->stopPlayer());
     EXPECT_FALSE(s.player->playerCanTakeMoreDamage());
 }
@@ -237,7 +246,8 @@ TEST(Player, TwoQuickHitsKeepTheRedUntilAfterTheSecond) {
     EXPECT_TRUE(s.tinted());
     s.world.RunFor(0.07);
     EXPECT_FALSE(s.tinted());
-    EXPECT_EQ(s.skin->color(), (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(s.skin->material().color(), (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(s.skin->sharedMaterial()->color(), (engine::Color{1, 1, 1, 1})) << "the authored material is never tinted";
 }
 
 TEST(Player, AnAcceptedHitShakesTheCameraGently) {
@@ -279,17 +289,17 @@ TEST(Player, DeathPlaysItsPosePinsTheBodyAndCriesOnce) {
     s.world.StepFrames(10);
     s.player->TakeDamage(150, nullptr);
     EXPECT_TRUE(s.player->health->IsDead());
-    EXPECT_EQ(s.animator->played.back(), "BK_Die");
+    EXPECT_EQ(s.pose(), "BK_Die");
     EXPECT_EQ(glm::length(s.body->velocity()), 0);
     EXPECT_FLOAT_EQ(s.body->drag(), 500);
-    EXPECT_EQ(s.cry->plays, 1);
+    EXPECT_EQ(s.cries(), 1);
     Vector3 where = s.root->transform().position();
     s.world.StepFrames(30);
     EXPECT_TRUE(engine::Vec3::Equal(s.root->transform().position(), where));
     s.player->Roll();
     EXPECT_FALSE(s.player->isRolling);
     s.player->TakeDamage(10, nullptr);
-    EXPECT_EQ(s.cry->plays, 1);
+    EXPECT_EQ(s.cries(), 1);
 }
 
 TEST(Player, DeathDuringARollFreezesTheRollWhereItIs) {
