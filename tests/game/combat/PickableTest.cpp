@@ -179,4 +179,20 @@ TEST(Pickable, TheHealthGivenIsAtLeastOne) {
     p->OnValidate();
     EXPECT_FLOAT_EQ(p->healthToBeGiven, 1);
 }
+TEST(Pickable, ASoundOnThePickupItselfDoesNotCarryThePickupAway) {
+    PickupScene s;
+    s.world.BeginCreationBatch();
+    auto* object = s.world.CreateGameObject("Pickup");
+    auto* own = object->AddComponent<engine::AudioSource>();
+    own->SetPlayOnAwake(false);
+    own->SetClip(engine::AudioClip::Make("collect", 2.0f));
+    auto* p = object->AddComponent<AmmoPickup>();
+    p->playerData = s.data;
+    s.world.EndCreationBatch();
+    s.data->currentBullets = 0;
+    s.Collect(p);
+    EXPECT_EQ(s.data->currentBullets, 10);
+    EXPECT_FALSE(s.Exists("Pickup")) << "detaching the source would have detached the pickup and kept it 2 s";
+}
+
 #endif
