@@ -105,8 +105,8 @@ void Player::Update() {
     float jh = 0, jv = 0;
     if (JoystickSelection* selection = leftJoystick.Get())
         if (engine::VirtualJoystick* j = selection->GetCurrentJoystick()) {
-            jh = j->Horizontal();
-            jv = j->Vertical();
+            jh = j->horizontal();
+            jv = j->vertical();
         }
     // Limited from above only: keyboard and stick pushed back together reach -2.
     inputAxis_.x = std::min(input.GetAxis("Horizontal") + jh, 1.0f);

@@ -116,14 +116,18 @@ TEST(Player, KeyboardAndJoystickAreSummedAndLimitedOnlyFromAbove) {
         float key, stick, expected;
     } cases[] = {{1, 1, 1}, {-1, -1, -2}, {0.5f, 0.25f, 0.75f}, {0, -0.6f, -0.6f}, {1, -1, 0}};
     for (const Case& c : cases) {
+        // The stick is held along one axis at a time: it never reads longer than 1.
         PlayerScene s;
         s.world.input().SetAxis("Horizontal", c.key);
-        s.world.input().SetAxis("Vertical", c.key);
-        s.stick->SetInput(c.stick, c.stick);
+        s.stick->SetInput(c.stick, 0);
         s.world.StepFrames(1);
         EXPECT_FLOAT_EQ(s.player->inputAxis().x, c.expected) << c.key << " + " << c.stick;
-        EXPECT_FLOAT_EQ(s.player->inputAxis().z, c.expected) << c.key << " + " << c.stick;
         EXPECT_FLOAT_EQ(s.player->inputAxis().y, 0);
+        s.world.input().SetAxis("Horizontal", 0);
+        s.world.input().SetAxis("Vertical", c.key);
+        s.stick->SetInput(0, c.stick);
+        s.world.StepFrames(1);
+        EXPECT_FLOAT_EQ(s.player->inputAxis().z, c.expected) << c.key << " + " << c.stick;
     }
 }
 
