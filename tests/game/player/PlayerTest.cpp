@@ -318,3 +318,39 @@ TEST(Player, DeathDuringARollFreezesTheRollWhereItIs) {
     EXPECT_FALSE(s.player->canUseRoll);
 }
 #endif
+
+#if defined(PB_PLAYER_CONTROLLER) && __has_include("engine/data/SceneLoader.h") && __has_include("engine/physics/PhysicsWorld.h")
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+#include "game/combat/BtcEventAsset.h"
+
+TEST(Player, WalksThroughTheSandboxCollectingWhatItMeets) {
+    engine::World world;
+    engine::SceneLoader loader(world);
+    engine::LoadResult loaded = loader.LoadScene("scenes/Sandbox.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    auto* player = world.FindFirstObjectOfType<Player>();
+    ASSERT_TRUE(player);
+    auto data = engine::AssetDatabase::Get<DefaultNamespace::PlayerData>("assets/player/PlayerData_L2.json");
+    auto coins = engine::AssetDatabase::Get<DefaultNamespace::BtcEventAsset>("assets/BtcEvent.json");
+    ASSERT_TRUE(data && coins);
+    int counted = 0;
+    coins->OnGrabBTC.Add("sandbox", [&] { ++counted; });
+    world.StepFrames(2);
+    EXPECT_EQ(data->currentBullets, 80);
+
+    // Stick right runs along +z, over the coin, the ammunition and the health, up to the dummy.
+    world.input().SetAxis("Horizontal", 1);
+    world.RunFor(2.5);
+    world.input().SetAxis("Horizontal", 0);
+    world.StepFrames(2);
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(data->currentBullets, 100);
+    EXPECT_EQ(world.Find("Coin1"), nullptr);
+    EXPECT_EQ(world.Find("Ammo"), nullptr);
+    EXPECT_EQ(world.Find("Health"), nullptr);
+    EXPECT_NE(world.Find("Coin2"), nullptr);
+    EXPECT_LT(player->transform().position().z, 8.0f);  // the dummy stops it
+    coins->OnGrabBTC.Remove("sandbox");
+}
+#endif
