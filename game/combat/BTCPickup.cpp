@@ -15,7 +15,8 @@ void BTCPickup::Describe(engine::Fields& f) {
 
 void BTCPickup::PickUp() {
     if (btcEventAsset) btcEventAsset->Invoke();
-    if (auto* sound = audioSource.Get()) sound->Play();
+    if (auto* sound = audioSource.Get())
+        if (sound->clip()) sound->Play();
     world().Destroy(&gameObject());
 }
 #endif

@@ -38,7 +38,7 @@ void Pickable::OnTriggerEnter(engine::Collider& other) {
             // No clip means nothing to wait for, and the pickup is still collected.
             w.Destroy(&sound->gameObject(), sound->clip() ? sound->clip()->length() : 0.0f);
         }
-        sound->Play();
+        if (sound->clip()) sound->Play();
     }
     PickUp();
 }
