@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorControllerAsset.h"
 #include "engine/animation/AnimatorStateMachine.h"
 
 using engine::AnimatorController;
@@ -13,11 +14,9 @@ using engine::AnimatorStateMachine;
 namespace {
 
 std::shared_ptr<const AnimatorController> PlayerController() {
-    std::string error;
-    std::shared_ptr<const AnimatorController> c =
-        AnimatorController::Load(std::string(PB_CONTENT_DIR) + "/assets/animators/Player.json", &error);
-    EXPECT_TRUE(c) << error;
-    return c;
+    auto asset = engine::AnimatorControllerAsset::LoadFile(std::string(PB_CONTENT_DIR) + "/assets/animators/Player.json");
+    EXPECT_TRUE(asset && asset->controller());
+    return asset ? asset->controller() : nullptr;
 }
 
 struct Body {
