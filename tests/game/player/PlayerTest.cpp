@@ -11,6 +11,7 @@
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/math/Vec3.h"
 #include "game/player/CameraShake.h"
 
@@ -50,6 +51,14 @@ struct PlayerScene {
         root->SetTag("Player");
         body = root->AddComponent<engine::Rigidbody>();
         body->SetMass(70);
+        // Floating, so ground contact friction (the engine has no frictionless material yet) does not
+        // mix into the controller's own timings.
+        body->SetUseGravity(false);
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
+        auto* capsule = root->AddComponent<engine::CapsuleCollider>();
+        capsule->SetRadius(0.3f);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter({0, 0.9f, 0});
         root->AddComponent<DefaultNamespace::Health>();
         cry = root->AddComponent<engine::AudioSource>();
         cry->SetPlayOnAwake(false);
