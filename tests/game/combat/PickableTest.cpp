@@ -11,6 +11,7 @@
 #include "engine/audio/AudioLog.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 
 using DefaultNamespace::PlayerData;
 
@@ -193,6 +194,24 @@ TEST(Pickable, ASoundOnThePickupItselfDoesNotCarryThePickupAway) {
     s.Collect(p);
     EXPECT_EQ(s.data->currentBullets, 10);
     EXPECT_FALSE(s.Exists("Pickup")) << "detaching the source would have detached the pickup and kept it 2 s";
+}
+
+TEST(Pickable, WalkingIntoItsTriggerCollectsItOnce) {
+    PickupScene s;
+    s.data->currentBullets = 0;
+    auto* ammo = s.Make<AmmoPickup>();
+    ammo->playerData = s.data;
+    // The walker's body carries its capsule into the sphere at 3 m/s, and on through it.
+    s.walkerCollider->SetCenter({0, 0.9f, 0});
+    s.walker->transform().SetPosition({2, 0, 0});
+    auto* body = s.walker->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({0, 0, 3});
+    s.world.RunFor(0.5);
+    EXPECT_EQ(s.data->currentBullets, 0) << "not there yet";
+    s.world.RunFor(1.5);
+    EXPECT_EQ(s.data->currentBullets, 10);
+    EXPECT_FALSE(s.Exists("Pickup"));
 }
 
 #endif
