@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 #include "game/player/CameraShake.h"
 
@@ -325,6 +327,35 @@ TEST(Player, DeathDuringARollFreezesTheRollWhereItIs) {
     s.world.RunFor(2.0);
     EXPECT_TRUE(s.player->isRolling);
     EXPECT_FALSE(s.player->canUseRoll);
+}
+
+TEST(Player, TheRigsWholeRotationMapsTheStickPitchIncluded) {
+    PlayerScene s;
+    s.rig->transform().SetRotation(engine::Rotation::Euler(12, -90, 0));  // the levels' rig
+    s.stick->SetInput(1, 0);
+    s.world.StepFrames(3);
+    EXPECT_NEAR(s.body->velocity().z, 5, 1e-3) << "stick right runs forward along the level";
+    EXPECT_NEAR(s.body->velocity().x, 0, 1e-3);
+    s.stick->SetInput(0, 1);
+    s.world.StepFrames(3);
+    EXPECT_NEAR(s.body->velocity().x, -5 * std::cos(12 * engine::Mathf::Deg2Rad), 1e-3) << "deeper, a little slower";
+    EXPECT_NEAR(s.body->velocity().y, 0, 1e-4);
+    s.world.RunFor(2);
+    EXPECT_NEAR(s.root->transform().forward().x, -1, 1e-2) << "it turns toward where it runs";
+}
+
+TEST(Player, TheFacingTestHoldsTheBodyWhileTheInputLinesUpWithItsFacing) {
+    struct Case {
+        float stickX, stickY;
+        bool moves;
+    } cases[] = {{1, 0, true}, {0, 1, false}, {0, -1, false}};
+    for (const Case& c : cases) {
+        PlayerScene s;
+        s.player->waitFullRotation = true;
+        s.stick->SetInput(c.stickX, c.stickY);
+        s.world.StepFrames(2);
+        EXPECT_EQ(glm::length(s.body->velocity()) > 1, c.moves) << c.stickX << ", " << c.stickY;
+    }
 }
 #endif
 
