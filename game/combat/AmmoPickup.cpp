@@ -1,6 +1,5 @@
 #include "game/combat/AmmoPickup.h"
 
-#ifdef PB_PICKUPS
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
@@ -17,4 +16,3 @@ void AmmoPickup::PickUp() {
     if (playerData) playerData->currentBullets += ammoToGive;
     world().Destroy(&gameObject());
 }
-#endif

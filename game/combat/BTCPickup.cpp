@@ -1,6 +1,5 @@
 #include "game/combat/BTCPickup.h"
 
-#ifdef PB_PICKUPS
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
@@ -19,4 +18,3 @@ void BTCPickup::PickUp() {
         if (sound->clip()) sound->Play();
     world().Destroy(&gameObject());
 }
-#endif

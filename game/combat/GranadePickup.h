@@ -2,7 +2,6 @@
 
 #include "game/combat/Pickable.h"
 
-#ifdef PB_PICKUPS
 #include <memory>
 
 #include "game/player/PlayerData.h"
@@ -19,4 +18,3 @@ public:
 protected:
     void PickUp() override;
 };
-#endif

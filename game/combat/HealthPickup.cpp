@@ -1,6 +1,5 @@
 #include "game/combat/HealthPickup.h"
 
-#ifdef PB_HEALTH_PICKUP
 #include <algorithm>
 
 #include "engine/core/ComponentRegistration.h"
@@ -23,4 +22,3 @@ void HealthPickup::PickUp() {
         if (auto* health = player->health.Get()) health->IncreaseLife(healthToBeGiven);
     world().Destroy(&gameObject());
 }
-#endif

@@ -3,9 +3,6 @@
 #include "game/combat/Pickable.h"
 #include "game/player/Player.h"
 
-#if defined(PB_PICKUPS) && defined(PB_PLAYER_CONTROLLER)
-#define PB_HEALTH_PICKUP 1
-
 // Heals the scene's story character, up to its maximum.
 class HealthPickup : public Pickable {
     PB_COMPONENT(HealthPickup)
@@ -18,4 +15,3 @@ public:
 protected:
     void PickUp() override;
 };
-#endif

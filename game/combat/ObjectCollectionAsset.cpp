@@ -1,6 +1,5 @@
 #include "game/combat/ObjectCollectionAsset.h"
 
-#ifdef PB_OBJECT_COLLECTION
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 
@@ -20,4 +19,3 @@ engine::TemplateRef ObjectCollectionAsset::GetRandomObject() const {
 }
 
 }  // namespace DefaultNamespace
-#endif

@@ -1,19 +1,9 @@
 #pragma once
 
-// Its items are object templates, a field type of the data loader; it compiles to nothing until
-// the loader is in.
-#if __has_include("engine/data/TemplateRef.h")
-#include "engine/data/TemplateRef.h"
-#define PB_OBJECT_COLLECTION 1
-#elif __has_include("engine/scene/TemplateRef.h")
-#include "engine/scene/TemplateRef.h"
-#define PB_OBJECT_COLLECTION 1
-#endif
-
-#ifdef PB_OBJECT_COLLECTION
 #include <vector>
 
 #include "engine/data/Asset.h"
+#include "engine/data/TemplateRef.h"
 
 namespace DefaultNamespace {
 
@@ -32,4 +22,3 @@ public:
 };
 
 }  // namespace DefaultNamespace
-#endif

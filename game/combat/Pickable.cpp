@@ -1,6 +1,5 @@
 #include "game/combat/Pickable.h"
 
-#ifdef PB_PICKUPS
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -42,4 +41,3 @@ void Pickable::OnTriggerEnter(engine::Collider& other) {
     }
     PickUp();
 }
-#endif

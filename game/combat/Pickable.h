@@ -1,10 +1,5 @@
 #pragma once
 
-// Needs the engine's trigger volumes, particle effects and audio; compiles to nothing until they exist.
-#if __has_include("engine/physics/SphereCollider.h") && __has_include("engine/render/ParticleSystem.h") && \
-    __has_include("engine/audio/AudioSource.h")
-#define PB_PICKUPS 1
-
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -38,5 +33,3 @@ private:
     engine::Ref<engine::ParticleSystem> particleSystem;
     engine::Ref<engine::AudioSource> _audioSource;
 };
-
-#endif

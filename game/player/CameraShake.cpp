@@ -1,7 +1,5 @@
 #include "game/player/CameraShake.h"
 
-#ifdef PB_CAMERA_SHAKE
-
 #include <cmath>
 
 #include "engine/core/ComponentRegistration.h"
@@ -71,4 +69,3 @@ engine::Task CameraShake::Shake(engine::CancellationToken token) {
 }
 
 }  // namespace DefaultNamespace
-#endif

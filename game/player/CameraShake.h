@@ -1,9 +1,5 @@
 #pragma once
 
-// Built on the singleton and cancellation pieces of game/core; compiles to nothing until they exist.
-#if __has_include("game/core/SingletonMaster.h") && __has_include("game/core/TaskCancellationSource.h")
-#define PB_CAMERA_SHAKE 1
-
 #include "engine/core/ComponentType.h"
 #include "engine/math/MathTypes.h"
 #include "engine/routines/Task.h"
@@ -50,5 +46,3 @@ private:
 };
 
 }  // namespace DefaultNamespace
-
-#endif

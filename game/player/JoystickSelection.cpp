@@ -1,6 +1,5 @@
 #include "game/player/JoystickSelection.h"
 
-#if __has_include("engine/ui/VirtualJoystick.h")
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Fields.h"
@@ -29,4 +28,3 @@ void JoystickSelection::SelectJoystick() {
     if (auto* j = chosen.Get()) j->gameObject().SetActive(true);
     currentJoystick = chosen;
 }
-#endif

@@ -1,6 +1,5 @@
 #pragma once
 
-#if __has_include("engine/ui/VirtualJoystick.h")
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Ref.h"
@@ -28,4 +27,3 @@ public:
 private:
     engine::Ref<engine::VirtualJoystick> currentJoystick;
 };
-#endif

@@ -1,6 +1,5 @@
 #include "game/player/Player.h"
 
-#ifdef PB_PLAYER_CONTROLLER
 #include <string>
 
 #include "engine/core/ComponentRegistration.h"
@@ -225,4 +224,3 @@ void Player::OnPlayerDeath() {
 }
 
 }  // namespace Script
-#endif

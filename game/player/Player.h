@@ -1,13 +1,5 @@
 #pragma once
 
-// The controller needs the physics, animation, render, audio and UI parts of the engine and the
-// shared health; until they are all in the build it compiles to nothing.
-#if __has_include("engine/physics/Rigidbody.h") && __has_include("engine/animation/Animator.h") && \
-    __has_include("engine/render/SkinnedMeshRenderer.h") && __has_include("engine/audio/AudioSource.h") && \
-    __has_include("game/combat/Health.h") && __has_include("game/core/SingletonMaster.h") && \
-    __has_include("game/core/TaskCancellationSource.h") && __has_include("engine/ui/VirtualJoystick.h")
-#define PB_PLAYER_CONTROLLER 1
-
 #include <memory>
 
 #include "engine/animation/Animator.h"
@@ -89,5 +81,3 @@ private:
 };
 
 }  // namespace Script
-
-#endif

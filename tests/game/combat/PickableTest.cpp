@@ -3,7 +3,6 @@
 #include "game/combat/GranadePickup.h"
 #include "game/combat/HealthPickup.h"
 
-#ifdef PB_HEALTH_PICKUP
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -213,5 +212,3 @@ TEST(Pickable, WalkingIntoItsTriggerCollectsItOnce) {
     EXPECT_EQ(s.data->currentBullets, 10);
     EXPECT_FALSE(s.Exists("Pickup"));
 }
-
-#endif

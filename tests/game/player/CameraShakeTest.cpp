@@ -1,6 +1,5 @@
 #include "game/player/CameraShake.h"
 
-#ifdef PB_CAMERA_SHAKE
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -150,4 +149,3 @@ TEST(CameraShake, ACameraUnderItsRigDiesWithItsSceneAndTheNextOneTakesOver) {
     EXPECT_EQ(CameraShake::Live(), second);
     EXPECT_EQ(second->gameObject().scene(), rig->scene());  // stays in its scene, not the kept one
 }
-#endif

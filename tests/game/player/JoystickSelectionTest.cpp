@@ -1,6 +1,5 @@
 #include "game/player/JoystickSelection.h"
 
-#if __has_include("engine/ui/VirtualJoystick.h")
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -48,4 +47,3 @@ TEST(JoystickSelection, FollowsAChangeOfChoiceDuringPlay) {
     EXPECT_EQ(h.selection->GetCurrentJoystick(), h.movable);
     EXPECT_FALSE(h.fixed->gameObject().activeSelf());
 }
-#endif

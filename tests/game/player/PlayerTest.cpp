@@ -1,6 +1,5 @@
 #include "game/player/Player.h"
 
-#ifdef PB_PLAYER_CONTROLLER
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,10 +10,16 @@
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/Tags.h"
+#include "engine/data/TemplateFile.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/scene/BuildSettings.h"
+#include "game/combat/BtcEventAsset.h"
 #include "game/player/CameraShake.h"
 
 using engine::Vector3;
@@ -357,14 +362,30 @@ TEST(Player, TheFacingTestHoldsTheBodyWhileTheInputLinesUpWithItsFacing) {
         EXPECT_EQ(glm::length(s.body->velocity()) > 1, c.moves) << c.stickX << ", " << c.stickY;
     }
 }
-#endif
 
-#if defined(PB_PLAYER_CONTROLLER) && __has_include("engine/data/SceneLoader.h") && __has_include("engine/physics/PhysicsWorld.h")
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/SceneLoader.h"
-#include "game/combat/BtcEventAsset.h"
+namespace {
+
+// The game's build settings (layers, tags, collisions) for a scene from the content folder, and
+// the shared caches emptied afterwards so later tests start clean.
+struct GameSettings {
+    GameSettings() {
+        engine::BuildSettings settings;
+        std::string error;
+        EXPECT_TRUE(engine::BuildSettings::Load("build.json", settings, error)) << error;
+        settings.Apply();
+    }
+    ~GameSettings() {
+        engine::Tags::ResetToDefaults();
+        engine::Layers::ResetToDefaults();
+        engine::AssetDatabase::Clear();
+        engine::TemplateFile::ClearCache();
+    }
+};
+
+}  // namespace
 
 TEST(Player, WalksThroughTheSandboxCollectingWhatItMeets) {
+    GameSettings settings;
     engine::World world;
     engine::SceneLoader loader(world);
     engine::LoadResult loaded = loader.LoadScene("scenes/Sandbox.json");
@@ -393,4 +414,3 @@ TEST(Player, WalksThroughTheSandboxCollectingWhatItMeets) {
     EXPECT_LT(player->transform().position().z, 8.0f);  // the dummy stops it
     coins->OnGrabBTC.Remove("sandbox");
 }
-#endif
