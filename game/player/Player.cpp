@@ -74,6 +74,7 @@ void Player::Awake() {
 }
 
 void Player::Start() {
+    if (!health) return;
     if (playerDataAsset) {
         health->maxLife = static_cast<float>(playerDataAsset->maxHealth);
         health->life = playerDataAsset->currentHealth;
@@ -185,7 +186,7 @@ void Player::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCaus
     if (!playerCanTakeMoreDamage_) return;
     if (isRolling && !mine) return;  // the roll dodges everything but mines
 
-    health->ReduceLife(damage);
+    if (auto* h = health.Get()) h->ReduceLife(damage);
     // A scene without a camera rig (or between loads) has no shake to ask for.
     if (auto* camera = DefaultNamespace::CameraShake::Live()) camera->ShakeCamera(shake);
     TintMaterials({1, 0, 0, 1});
