@@ -20,6 +20,11 @@
 #include "game/enemies/EnemyKnife.h"
 #include "game/enemies/EnemyWeapon.h"
 
+#if __has_include("game/player/Player.h")
+#include "game/player/Player.h"
+#define PB_TEST_STORY_PLAYER 1
+#endif
+
 using namespace engine;
 using EnemiesTest::EnemyRig;
 
@@ -127,5 +132,23 @@ TEST_F(EnemyTemplatesTest, TheGrenadierLoadsWithItsGrenadeAndHand) {
         GTEST_SKIP() << "the grenade template is not in the content yet";
     Check({"Grenadier", "EnemyGrenade", 70, 10, nullptr});
 }
+
+#ifdef PB_TEST_STORY_PLAYER
+TEST_F(EnemyTemplatesTest, AGunmanShootsTheStoryPlayerItFoundOnCreation) {
+    GameObject* player = Instantiate(world, TemplateRef::FromFile("templates/Player.json"), Vector3(0, 0, 5),
+                                     Rotation::Identity());
+    ASSERT_NE(player, nullptr);
+    auto* story = player->GetComponent<Script::Player>();
+    ASSERT_NE(story, nullptr);
+    GameObject* root = Instantiate(world, TemplateRef::FromFile("templates/enemies/Gunman_Seco.json"),
+                                   Vector3(0, 0, 0), Rotation::Identity());
+    ASSERT_NE(root, nullptr);
+    auto* gunman = root->GetComponent<Enemies::EnemyWeapon>();
+    EXPECT_EQ(gunman->playerObject(), player);
+    float before = story->health->life;
+    ASSERT_TRUE(RunUntil([&] { return story->health->life < before; }, 10)) << "its shots reach the player";
+    EXPECT_TRUE(gunman->isPursuing());
+}
+#endif
 
 #endif
