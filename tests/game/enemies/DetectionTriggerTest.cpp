@@ -16,8 +16,8 @@ using Enemies::DetectionTrigger;
 namespace {
 
 struct DetectionTriggerTest : ::testing::Test {
+    std::vector<std::string> reports;  // outlives the world, whose teardown still reports exits
     World world;
-    std::vector<std::string> reports;
 
     DetectionTrigger* MakeVolume(float radius) {
         world.BeginCreationBatch();
