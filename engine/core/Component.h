@@ -10,6 +10,7 @@
 namespace engine {
 
 class Fields;
+class StateHasher;
 class GameObject;
 class Transform;
 class World;
@@ -23,6 +24,8 @@ public:
     virtual const ComponentType& Type() const = 0;
     // Authored fields and callable-by-name methods, described once per class.
     virtual void Describe(Fields&) {}
+    // Adds the component's simulation state (health, counters) to the world's state hash.
+    virtual void HashState(StateHasher&) const {}
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -263,4 +264,18 @@ TEST_F(WorldTest, DeltaTimeIsCappedAndFixedStepsCatchUp) {
     EXPECT_FLOAT_EQ(world.time().deltaTime, 1.0f / 3.0f);
     auto c = Take();
     EXPECT_EQ(std::count(c.begin(), c.end(), "o.FixedUpdate"), 16);  // 0.333 s of 0.02 s steps
+}
+
+TEST_F(WorldTest, StateHashFollowsPlacementAndIsRepeatable) {
+    auto build = [](World& w, float x) {
+        GameObject* a = w.CreateGameObject("a");
+        a->transform().SetPosition(Vector3(x, 0, 0));
+        w.CreateGameObject("b", a)->transform().SetLocalPosition(Vector3(0, 1, 0));
+        w.StepFrames(3);
+        return StateHasher::HashWorld(w);
+    };
+    World w1, w2, w3;
+    uint64_t h1 = build(w1, 1), h2 = build(w2, 1), h3 = build(w3, 2);
+    EXPECT_EQ(h1, h2);
+    EXPECT_NE(h1, h3);
 }
