@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/combat/WeaponBase.h"
+
+namespace DefaultNamespace {
+
+// The pistol: slow, a bullet a shot.
+class PistolWeapon : public WeaponBase {
+    PB_COMPONENT(PistolWeapon)
+public:
+    float timeToShootAgain = 1;  // seconds between shots
+    float damage = 15;
+
+    engine::Task StartWeapon() override;
+    void StopWeapon() override;
+    void FireWeapon() override;
+    void FireWeapon2(TargetData target) override;
+
+    void OnValidate() override;
+    void OnDestroy() override;
+    void Describe(engine::Fields& f) override;
+
+private:
+    void AllowShoot() { allowToShoot = true; }
+    void Shoot();
+
+    float currentTimeToShootAgain = 0;  // countdown of the scan path
+    engine::RaycastHit lastEnemyHit;
+    bool allowToShoot = true;
+};
+
+}  // namespace DefaultNamespace
