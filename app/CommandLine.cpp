@@ -1,0 +1,117 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+template <class T>
+bool ParseInteger(const std::string& s, T& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage:\n"
+           "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
+           "                   [--record FILE] [--replay FILE] [--quiet]\n"
+           "  pocketbrawl scenes\n"
+           "  pocketbrawl check FILE...\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+        cl.command = Command::Help;
+        return cl;
+    }
+    const std::string& verb = args[0];
+    if (verb == "scenes") {
+        cl.command = Command::Scenes;
+        if (args.size() > 1) cl.error = "scenes takes no arguments";
+        return cl;
+    }
+    if (verb == "check") {
+        cl.command = Command::Check;
+        cl.files.assign(args.begin() + 1, args.end());
+        if (cl.files.empty()) cl.error = "check needs at least one file";
+        return cl;
+    }
+    if (verb != "play") {
+        cl.error = "unknown command \"" + verb + "\"";
+        return cl;
+    }
+    cl.command = Command::Play;
+    PlayOptions& p = cl.play;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                cl.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--bot") {
+            p.bot = true;
+        } else if (a == "--quiet") {
+            p.quiet = true;
+        } else if (a == "--scene") {
+            if (!value(p.scene)) return cl;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return cl;
+            if (!ParseDouble(v, s) || s <= 0) {
+                cl.error = "--seconds needs a positive number, got \"" + v + "\"";
+                return cl;
+            }
+            p.seconds = s;
+        } else if (a == "--seed") {
+            if (!value(v)) return cl;
+            if (!ParseInteger(v, p.seed)) {
+                cl.error = "--seed needs a whole number, got \"" + v + "\"";
+                return cl;
+            }
+        } else if (a == "--fps") {
+            if (!value(v)) return cl;
+            if (!ParseInteger(v, p.fps) || p.fps < 1 || p.fps > 1000) {
+                cl.error = "--fps needs a whole number from 1 to 1000, got \"" + v + "\"";
+                return cl;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(v)) return cl;
+            p.dataDir = v;
+        } else if (a == "--record") {
+            if (!value(v)) return cl;
+            p.record = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return cl;
+            p.replay = v;
+        } else {
+            cl.error = "unknown option \"" + a + "\"";
+            return cl;
+        }
+    }
+    if (p.scene.empty() && !p.replay) cl.error = "play needs --scene NAME (or --replay FILE)";
+    if (p.record && p.replay) cl.error = "--record and --replay cannot be used together";
+    if (p.bot && p.replay) cl.error = "--bot and --replay cannot be used together";
+    return cl;
+}
+
+}  // namespace app

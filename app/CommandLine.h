@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What `pocketbrawl play` was asked to do.
+struct PlayOptions {
+    std::string scene;
+    bool bot = false;
+    std::optional<double> seconds;
+    uint64_t seed = 1;
+    int fps = 60;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> record;
+    std::optional<std::string> replay;
+    bool quiet = false;
+};
+
+// The parsed command line of the pocketbrawl program. A bad command line gives `error` and the
+// program exits with code 2.
+struct CommandLine {
+    enum class Command { Play, Scenes, Check, Help };
+    Command command = Command::Help;
+    PlayOptions play;
+    std::vector<std::string> files;  // for `check`
+    std::string error;
+
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#include "app/HeadlessRun.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "engine/core/StateHasher.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string RunSummary::Format() const {
+    char buf[256];
+    double factor = wallSeconds > 0 ? simSeconds / wallSeconds : 0;
+    std::snprintf(buf, sizeof buf,
+                  "outcome=%s sim_seconds=%.3f frames=%" PRIu64 " wall_seconds=%.3f realtime_factor=%.1f hash=%016" PRIx64,
+                  outcome.c_str(), simSeconds, frames, wallSeconds, factor, hash);
+    return buf;
+}
+
+ProgressLine::ProgressLine(bool enabled, Clock clock) : enabled_(enabled), clock_(std::move(clock)) {
+    start_ = clock_();
+    last_ = start_;
+}
+
+void ProgressLine::Update(double simSeconds, double limitSeconds, uint64_t frames) {
+    if (!enabled_) return;
+    double now = clock_();
+    if (now - last_ < 1.0) return;
+    last_ = now;
+    ++printed_;
+    std::fprintf(stderr, "\r  %.0f / %.0f s simulated, %" PRIu64 " frames, %.0fx real time   ", simSeconds,
+                 limitSeconds, frames, (now - start_) > 0 ? simSeconds / (now - start_) : 0.0);
+    std::fflush(stderr);
+}
+
+void ProgressLine::Finish() {
+    if (enabled_ && printed_ > 0) std::fprintf(stderr, "\n");
+}
+
+RunSummary RunHeadless(engine::World& world, const RunSettings& settings, const RunHooks& hooks) {
+    const float dt = 1.0f / static_cast<float>(settings.fps);
+    const double limit = settings.seconds.value_or(settings.defaultLimit);
+    const uint64_t maxFrames = static_cast<uint64_t>(limit * settings.fps + 0.5);
+    ProgressLine progress(!settings.quiet, WallSeconds);
+    double wallStart = WallSeconds();
+    RunSummary summary;
+    uint64_t frame = 0;
+    for (; frame < maxFrames; ++frame) {
+        if (hooks.beforeFrame) hooks.beforeFrame(frame);
+        world.Step(dt);
+        progress.Update(world.time().unscaledTime, limit, frame + 1);
+        if (hooks.outcome) {
+            if (auto o = hooks.outcome()) {
+                summary.outcome = *o;
+                ++frame;
+                break;
+            }
+        }
+    }
+    progress.Finish();
+    if (summary.outcome.empty()) summary.outcome = "timeout";
+    summary.frames = frame;
+    summary.simSeconds = world.time().unscaledTime;
+    summary.wallSeconds = WallSeconds() - wallStart;
+    summary.hash = engine::StateHasher::HashWorld(world);
+    return summary;
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// The last line of a run, in key=value pairs so scripts can read it.
+struct RunSummary {
+    std::string outcome;  // won, lost, timeout or left
+    double simSeconds = 0;
+    uint64_t frames = 0;
+    double wallSeconds = 0;
+    uint64_t hash = 0;
+    std::string Format() const;
+};
+
+// A progress line on stderr for long runs, refreshed at most once per second of wall time.
+class ProgressLine {
+public:
+    using Clock = std::function<double()>;  // wall seconds
+    ProgressLine(bool enabled, Clock clock);
+    void Update(double simSeconds, double limitSeconds, uint64_t frames);
+    void Finish();
+    int printed() const { return printed_; }
+
+private:
+    bool enabled_;
+    Clock clock_;
+    double start_;
+    double last_;
+    int printed_ = 0;
+};
+
+struct RunSettings {
+    int fps = 60;
+    std::optional<double> seconds;  // none: until the outcome is decided
+    double defaultLimit = 600;      // safety limit when no --seconds is given
+    bool quiet = false;
+};
+
+struct RunHooks {
+    std::function<void(uint64_t frame)> beforeFrame;      // sets the frame's input
+    std::function<std::optional<std::string>()> outcome;  // "won", "lost" or "left" once decided
+};
+
+// Steps the world at a fixed frame time until the outcome is decided or the time is up.
+RunSummary RunHeadless(engine::World& world, const RunSettings& settings, const RunHooks& hooks);
+
+double WallSeconds();
+
+}  // namespace app

@@ -1,0 +1,96 @@
+#include "engine/navigation/NavigationSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+
+namespace engine {
+
+namespace {
+NavigationSystem::GeometryCollector& Collector() {
+    static NavigationSystem::GeometryCollector collector;
+    return collector;
+}
+}  // namespace
+
+NavigationSystem::NavigationSystem(World& world) : world_(world) {}
+
+NavigationSystem::~NavigationSystem() {
+    for (NavMeshAgent* a : agents_) a->SetCrowdId(-1);
+}
+
+void NavigationSystem::SetSceneGeometryCollector(GeometryCollector collector) { Collector() = std::move(collector); }
+
+bool NavigationSystem::Build(const NavMeshGeometry& geometry, std::string* error) {
+    std::string why;
+    auto mesh = NavMesh::Build(geometry, settings_, &why);
+    if (!mesh) {
+        Log::Error("navigation mesh: " + why);
+        if (error) *error = why;
+        return false;
+    }
+    for (NavMeshAgent* a : agents_) a->SetCrowdId(-1);
+    crowd_.reset();
+    mesh_ = std::move(mesh);
+    crowd_ = std::make_unique<NavCrowd>(*mesh_);
+    dirty_ = false;
+    for (NavMeshAgent* a : agents_) Join(*a);
+    return true;
+}
+
+void NavigationSystem::EnsureMesh() {
+    if (!dirty_ || building_) return;
+    auto& collect = Collector();
+    if (!collect) return;
+    building_ = true;
+    Build(collect(world_));
+    building_ = false;
+    dirty_ = false;
+}
+
+NavMesh* NavigationSystem::mesh() {
+    EnsureMesh();
+    return mesh_.get();
+}
+
+NavCrowd* NavigationSystem::crowd() {
+    EnsureMesh();
+    return crowd_.get();
+}
+
+void NavigationSystem::Join(NavMeshAgent& agent) {
+    if (!crowd_) return;
+    NavAgentParams p;
+    p.radius = agent.radius;
+    p.height = agent.height;
+    p.speed = agent.speed;
+    p.acceleration = agent.acceleration;
+    p.stoppingDistance = agent.stoppingDistance;
+    p.autoBraking = agent.autoBraking;
+    Vector3 at = agent.transform().position() - Vector3(0, agent.baseOffset, 0);
+    agent.SetCrowdId(crowd_->AddAgent(at, p));
+}
+
+void NavigationSystem::Register(NavMeshAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
+    agents_.push_back(&agent);
+    EnsureMesh();
+    if (agent.crowdId() < 0) Join(agent);
+}
+
+void NavigationSystem::Unregister(NavMeshAgent& agent) {
+    std::erase(agents_, &agent);
+    if (crowd_ && agent.crowdId() >= 0) crowd_->RemoveAgent(agent.crowdId());
+    agent.SetCrowdId(-1);
+}
+
+void NavigationSystem::OnAdvance(float dt) {
+    if (!crowd_ || dt <= 0) return;
+    crowd_->Update(dt);
+    // An agent's transform may be destroyed by nothing here; the list holds only enabled agents.
+    for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->SyncTransform(dt);
+}
+
+}  // namespace engine

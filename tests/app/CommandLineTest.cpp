@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::CommandLine;
+
+TEST(CommandLine, ParsesAFullPlayLine) {
+    auto cl = CommandLine::Parse({"play", "--scene", "Arena", "--bot", "--seconds", "12.5", "--seed", "7", "--fps",
+                                  "30", "--data-dir", "/tmp/d", "--record", "run.json", "--quiet"});
+    ASSERT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.command, CommandLine::Command::Play);
+    EXPECT_EQ(cl.play.scene, "Arena");
+    EXPECT_TRUE(cl.play.bot);
+    EXPECT_DOUBLE_EQ(*cl.play.seconds, 12.5);
+    EXPECT_EQ(cl.play.seed, 7u);
+    EXPECT_EQ(cl.play.fps, 30);
+    EXPECT_EQ(*cl.play.dataDir, "/tmp/d");
+    EXPECT_EQ(*cl.play.record, "run.json");
+    EXPECT_TRUE(cl.play.quiet);
+}
+
+TEST(CommandLine, DefaultsAreSixtyFramesAndSeedOne) {
+    auto cl = CommandLine::Parse({"play", "--scene", "Level_1"});
+    ASSERT_TRUE(cl.error.empty());
+    EXPECT_EQ(cl.play.fps, 60);
+    EXPECT_EQ(cl.play.seed, 1u);
+    EXPECT_FALSE(cl.play.seconds.has_value());
+}
+
+TEST(CommandLine, BadLinesGiveAClearError) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"fly"}, "unknown command \"fly\""},
+        {{"play"}, "play needs --scene NAME (or --replay FILE)"},
+        {{"play", "--scene"}, "--scene needs a value"},
+        {{"play", "--scene", "A", "--seconds", "soon"}, "--seconds needs a positive number, got \"soon\""},
+        {{"play", "--scene", "A", "--seconds", "-1"}, "--seconds needs a positive number, got \"-1\""},
+        {{"play", "--scene", "A", "--fps", "0"}, "--fps needs a whole number from 1 to 1000, got \"0\""},
+        {{"play", "--scene", "A", "--seed", "1.5"}, "--seed needs a whole number, got \"1.5\""},
+        {{"play", "--scene", "A", "--turbo"}, "unknown option \"--turbo\""},
+        {{"play", "--scene", "A", "--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+        {{"check"}, "check needs at least one file"},
+        {{"scenes", "x"}, "scenes takes no arguments"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CommandLine::Parse(c.args).error, c.error);
+}
