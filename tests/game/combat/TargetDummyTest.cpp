@@ -1,0 +1,61 @@
+// Waits for the health component, which is being written alongside.
+#if __has_include("game/combat/Health.h") && __has_include("game/combat/IDamagable.h")
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "game/combat/TargetDummy.h"
+
+using namespace engine;
+using DefaultNamespace::Health;
+using DefaultNamespace::TargetDummy;
+
+namespace {
+
+struct TargetDummyTest : ::testing::Test {
+    World world;
+    GameObject* object = nullptr;
+    Health* health = nullptr;
+    TargetDummy* dummy = nullptr;
+
+    void SetUp() override {
+        world.BeginCreationBatch();
+        object = world.CreateGameObject("TargetDummy");
+        object->SetLayer(10);
+        health = object->AddComponent<Health>();
+        health->life = 30;
+        dummy = object->AddComponent<TargetDummy>();
+        world.EndCreationBatch();
+    }
+};
+
+}  // namespace
+
+TEST_F(TargetDummyTest, DamageGoesToItsHealth) {
+    dummy->TakeDamage(12, nullptr);
+    EXPECT_EQ(health->life, 18);
+}
+
+TEST_F(TargetDummyTest, HighlightFollowsSelection) {
+    dummy->OnSelect();
+    EXPECT_TRUE(dummy->isSelected());
+    dummy->OnUnSelect();
+    dummy->OnUnSelect();  // a lost target is unselected twice
+    EXPECT_FALSE(dummy->isSelected());
+}
+
+TEST_F(TargetDummyTest, DeathLeavesTheEnemyLayerAtOnceAndRemovesItLater) {
+    dummy->OnSelect();
+    dummy->TakeDamage(50, nullptr);
+    EXPECT_FALSE(dummy->isSelected());
+    EXPECT_EQ(object->layer(), 0);
+    dummy->OnSelect();
+    EXPECT_FALSE(dummy->isSelected());
+    Ref<GameObject> ref(object);
+    world.RunFor(1.0);
+    EXPECT_TRUE(ref);
+    world.RunFor(1.1);
+    EXPECT_FALSE(ref);
+}
+
+#endif
