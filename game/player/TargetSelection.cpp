@@ -1,5 +1,5 @@
 // Waits for the physics queries and the damage contract, which are being written alongside.
-#if __has_include("engine/physics/Physics.h") && __has_include("game/combat/IDamagable.h")
+#if __has_include("engine/physics/PhysicsWorld.h") && __has_include("game/combat/IDamagable.h")
 
 #include "game/player/TargetSelection.h"
 
@@ -8,6 +8,7 @@
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/data/Fields.h"
 #include "engine/math/Vec3.h"
 #include "engine/routines/Wait.h"
@@ -33,8 +34,8 @@ TargetData TargetSelection::GetCurrentTarget() const {
 RaycastHit TargetSelection::NearestHit(const ColliderRay& ray) {
     engine::Transform* origin = ray.origin.Get();
     if (!origin) return {};
-    std::vector<RaycastHit> hits = engine::Physics::SphereCastAll(ray.GetFixedPosition(), ray.radius, ray.Direction(),
-                                                                  ray.distance, ray.layerMask);
+    std::vector<RaycastHit> hits = origin->world().GetSystem<engine::PhysicsWorld>().SphereCastAll(
+        ray.GetFixedPosition(), ray.radius, ray.Direction(), ray.distance, ray.layerMask);
     RaycastHit nearest;
     float nearestDistance = std::numeric_limits<float>::max();
     const engine::Vector3 from = origin->position();

@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Event.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/player/ColliderRay.h"
 #include "game/player/TargetData.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/combat/IDamagable.h"
 #include "game/player/ColliderRay.h"
 #include "game/player/ISelectable.h"
@@ -46,9 +46,9 @@ inline engine::GameObject* MakeTarget(engine::World& world, const std::string& n
     engine::GameObject* o = world.CreateGameObject(name);
     o->SetLayer(kEnemyLayer);
     o->transform().SetPosition(position);
-    auto* c = o->AddComponent<engine::Collider>();
-    c->center = {0, 1, 0};
-    c->radius = radius;
+    auto* c = o->AddComponent<engine::SphereCollider>();
+    c->SetCenter({0, 1, 0});
+    c->SetRadius(radius);
     if (damagable) o->AddComponent<Dummy>();
     return o;
 }

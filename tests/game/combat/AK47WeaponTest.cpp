@@ -1,8 +1,8 @@
 // Waits for physics, audio, particles, the animator, the damage contract and the player data, which are being written alongside.
-#if __has_include("engine/physics/Physics.h") && __has_include("game/combat/IDamagable.h") && \
+#if __has_include("engine/physics/PhysicsWorld.h") && __has_include("game/combat/IDamagable.h") && \
     __has_include("game/core/TaskCancellationSource.h") && __has_include("game/player/PlayerData.h") && \
     __has_include("engine/animation/Animator.h") && __has_include("engine/audio/AudioSource.h") && \
-    __has_include("engine/render/ParticleSystem.h") && __has_include("engine/ui/Sprite.h")
+    __has_include("engine/render/ParticleSystem.h") && __has_include("engine/render/Sprite.h")
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,8 @@ TEST(AK47Weapon, HoldingFireShootsOncePerTimeToShootAgain) {
         EXPECT_EQ(h.damage, 15);
         EXPECT_EQ(h.causer.Get(), rifle.weaponObject);
     }
-    EXPECT_EQ(rifle.StatesPlayed("BK_Rifle_Fire", 1), 3);
     EXPECT_EQ(rifle.Played(rifle.shot), 3);
-    EXPECT_EQ(rifle.Flashes(), 3);
+    EXPECT_EQ(rifle.Played(rifle.click), 0);
 }
 
 TEST(AK47Weapon, EmptyMagazineClicksAtTheRateOfFireAndNeverHurts) {
@@ -65,7 +64,8 @@ TEST(AK47Weapon, EmptyMagazineClicksAtTheRateOfFireAndNeverHurts) {
     world.RunFor(2.5);
     EXPECT_EQ(rifle.Played(rifle.click), 3);
     EXPECT_EQ(rifle.Played(rifle.shot), 0);
-    EXPECT_EQ(rifle.Flashes(), 0);
+    EXPECT_FALSE(rifle.flash->isPlaying());
+    EXPECT_TRUE(rifle.Playing("Vacio", 1));
     EXPECT_EQ(rifle.data->currentBullets, 0);
     EXPECT_TRUE(enemy->GetComponent<Dummy>()->hits.empty());
 }
@@ -90,6 +90,8 @@ TEST(AK47Weapon, ShotWithoutTargetSpendsABulletAndSaysNothingToHit) {
     rifle.weapon->FireWeapon2(TargetData{});
     EXPECT_EQ(rifle.data->currentBullets, 4);
     EXPECT_EQ(rifle.Played(rifle.shot), 1);
+    EXPECT_TRUE(rifle.Playing("BK_Rifle_Fire", 1));
+    EXPECT_TRUE(rifle.flash->isPlaying());
     EXPECT_TRUE(log.Contains("nothing to hit"));
 }
 

@@ -1,11 +1,12 @@
 // Waits for physics, audio, particles, the animator, the damage contract and the player data, which are being written alongside.
-#if __has_include("engine/physics/Physics.h") && __has_include("game/combat/IDamagable.h") && \
+#if __has_include("engine/physics/PhysicsWorld.h") && __has_include("game/combat/IDamagable.h") && \
     __has_include("game/core/TaskCancellationSource.h") && __has_include("game/player/PlayerData.h") && \
     __has_include("engine/animation/Animator.h") && __has_include("engine/audio/AudioSource.h") && \
-    __has_include("engine/render/ParticleSystem.h") && __has_include("engine/ui/Sprite.h")
+    __has_include("engine/render/ParticleSystem.h") && __has_include("engine/render/Sprite.h")
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
 #include "game/combat/AnimationEvents.h"
 #include "game/combat/BatWeapon.h"
@@ -24,6 +25,8 @@ namespace {
 // Frames of 1/64 s keep the bat's clocks exact, so a swing "exactly at the limit" really is.
 constexpr float kFrame = 1.0f / 64.0f;
 
+// The swings' clips raise BateoStart, BateoHit and BateoFinish by name on the body's relay:
+// Bat_Swing at 0.05, 0.3 and 0.62 s, Bat_Special at 0.05, 0.45 and 0.82 s.
 struct BatWeaponTest : ::testing::Test {
     World world;
     Armed<BatWeapon> bat{world, 0};
@@ -38,66 +41,78 @@ struct BatWeaponTest : ::testing::Test {
         bat.weapon->animationEvents = events;
         bat.weapon->idBateo = "Bat_Swing";
         bat.weapon->idBateoSpecial = "Bat_Special";
+        bat.audio->SetClip(AudioClip::Make("swing", 0.3f));
         bat.weaponObject->SetActive(true);
     }
     void Seconds(float s) { world.StepFrames(static_cast<int>(s / kFrame + 0.5f), kFrame); }
-    // A whole swing as its clip plays it: start, hit, end.
-    void Swing(TargetData target) {
-        bat.weapon->FireWeapon2(target);
-        events->BateoStart();
-        events->BateoHit();
-        events->BateoFinish();
+    bool Swinging(const char* state) const { return bat.Playing(state, 2); }
+    std::vector<float> Damages() const {
+        std::vector<float> d;
+        for (auto& h : dummy->hits) d.push_back(h.damage);
+        return d;
     }
 };
 
 }  // namespace
 
 TEST_F(BatWeaponTest, SecondSwingWithinTheLimitIsSpecial) {
-    Swing(TargetOf(enemy));
+    bat.weapon->FireWeapon2(TargetOf(enemy));
+    EXPECT_TRUE(Swinging("Bat_Swing"));
     Seconds(1.0f);  // exactly minTimeToAcummSpecial and timeToShootAgain
-    Swing(TargetOf(enemy));
-    ASSERT_EQ(dummy->hits.size(), 2u);
-    EXPECT_EQ(dummy->hits[0].damage, 15);
-    EXPECT_EQ(dummy->hits[1].damage, 25);
+    bat.weapon->FireWeapon2(TargetOf(enemy));
+    EXPECT_TRUE(Swinging("Bat_Special"));
+    EXPECT_TRUE(bat.weapon->specialBateo);
+    Seconds(1.0f);
+    EXPECT_EQ(Damages(), (std::vector<float>{15, 25}));
     EXPECT_EQ(dummy->hits[1].causer.Get(), bat.weaponObject);
-    EXPECT_EQ(bat.StatesPlayed("Bat_Swing", 2), 1);
-    EXPECT_EQ(bat.StatesPlayed("Bat_Special", 2), 1);
     EXPECT_FALSE(bat.weapon->specialBateo);  // cleared at the end of the swing
 }
 
 TEST_F(BatWeaponTest, LateSwingNeitherCountsNorResetsTheCombo) {
-    Swing(TargetOf(enemy));
+    bat.weapon->FireWeapon2(TargetOf(enemy));
     Seconds(1.25f);
-    Swing(TargetOf(enemy));  // too late to count: still one swing in the combo
+    bat.weapon->FireWeapon2(TargetOf(enemy));  // too late to count: still one swing in the combo
+    EXPECT_TRUE(Swinging("Bat_Swing"));
     Seconds(1.0f);
-    Swing(TargetOf(enemy));  // the second counted swing
-    ASSERT_EQ(dummy->hits.size(), 3u);
-    EXPECT_EQ(dummy->hits[0].damage, 15);
-    EXPECT_EQ(dummy->hits[1].damage, 15);
-    EXPECT_EQ(dummy->hits[2].damage, 25);
+    bat.weapon->FireWeapon2(TargetOf(enemy));  // the second counted swing
+    EXPECT_TRUE(Swinging("Bat_Special"));
+    Seconds(1.0f);
+    EXPECT_EQ(Damages(), (std::vector<float>{15, 15, 25}));
 }
 
 TEST_F(BatWeaponTest, ComboLengthIsAuthored) {
     bat.weapon->produceSpecialBateoEvery = 3;
-    bat.weapon->timeToShootAgain = 0.5f;
     for (int i = 0; i < 6; ++i) {
-        Swing(TargetOf(enemy));
-        Seconds(0.5f);
+        bat.weapon->FireWeapon2(TargetOf(enemy));
+        Seconds(1.0f);
     }
-    ASSERT_EQ(dummy->hits.size(), 6u);
-    const float expected[] = {15, 15, 25, 15, 15, 25};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(dummy->hits[i].damage, expected[i]) << i;
+    EXPECT_EQ(Damages(), (std::vector<float>{15, 15, 25, 15, 15, 25}));
 }
 
 TEST_F(BatWeaponTest, SwingsWaitForTheCoolDown) {
     bat.weapon->timeToShootAgain = 0.8f;
-    Swing(TargetOf(enemy));
-    Seconds(0.5f);
     bat.weapon->FireWeapon2(TargetOf(enemy));
-    EXPECT_EQ(bat.StatesPlayed("Bat_Swing", 2) + bat.StatesPlayed("Bat_Special", 2), 1);
-    Seconds(0.5f);
+    Seconds(0.75f);
+    ASSERT_TRUE(bat.weapon->allowToAttack);
+    bat.weapon->FireWeapon2(TargetOf(enemy));  // 0.05 s of cool-down left
+    EXPECT_TRUE(Swinging("Vacio"));
+    Seconds(0.0625f);
     bat.weapon->FireWeapon2(TargetOf(enemy));
-    EXPECT_EQ(bat.StatesPlayed("Bat_Swing", 2) + bat.StatesPlayed("Bat_Special", 2), 2);
+    EXPECT_TRUE(Swinging("Bat_Special"));  // and within the combo's second
+}
+
+TEST_F(BatWeaponTest, CoolDownOnlyRunsWhileTheBatIsInHand) {
+    bat.weapon->FireWeapon2(TargetOf(enemy));
+    Seconds(0.75f);
+    bat.weaponObject->SetActive(false);
+    Seconds(2.0f);
+    bat.weaponObject->SetActive(true);
+    bat.weapon->FireWeapon2(TargetOf(enemy));
+    EXPECT_TRUE(Swinging("Vacio"));
+    Seconds(0.25f);
+    bat.weapon->FireWeapon2(TargetOf(enemy));
+    // The combo's clock stood still too: 0.75 s before, 0.25 s after, so this swing is the special one.
+    EXPECT_TRUE(Swinging("Bat_Special"));
 }
 
 TEST_F(BatWeaponTest, ReachIsHorizontalDistance) {
@@ -109,13 +124,14 @@ TEST_F(BatWeaponTest, ReachIsHorizontalDistance) {
         {{0, 0, 3.5f}, false},
         {{0, 0, -2.9f}, true},  // behind counts too: the swing hits whatever it was given
         {{0, 4, 2.0f}, true},   // height is ignored
+        {{0, -5, 3.2f}, false},
         {{2.5f, 0, 2.5f}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.position.x << " " << c.position.y << " " << c.position.z);
         dummy->hits.clear();
         enemy->transform().SetPosition(c.position);
-        Swing(TargetOf(enemy));
+        bat.weapon->FireWeapon2(TargetOf(enemy));
         Seconds(2.0f);
         EXPECT_EQ(dummy->hits.size(), c.hit ? 1u : 0u);
     }
@@ -124,60 +140,65 @@ TEST_F(BatWeaponTest, ReachIsHorizontalDistance) {
 TEST_F(BatWeaponTest, SwingHoldsAttacksFromItsStartToItsEnd) {
     bat.weapon->FireWeapon2(TargetOf(enemy));
     EXPECT_TRUE(bat.weapon->allowToAttack);
-    events->BateoStart();
+    Seconds(0.1f);
     EXPECT_FALSE(bat.weapon->allowToAttack);
-    Seconds(2.0f);
-    bat.weapon->FireWeapon2(TargetOf(enemy));  // still swinging
-    EXPECT_EQ(bat.StatesPlayed("Bat_Swing", 2), 1);
-    events->BateoFinish();
+    Seconds(0.5f);
+    EXPECT_FALSE(bat.weapon->allowToAttack);
+    Seconds(0.1f);
     EXPECT_TRUE(bat.weapon->allowToAttack);
 }
 
 TEST_F(BatWeaponTest, PuttingTheBatAwayMidSwingClearsTheSpecialAndTakingItOutMakesItReady) {
-    Swing(TargetOf(enemy));
-    Seconds(1.0f);
+    bat.weapon->timeToShootAgain = 0.2f;
     bat.weapon->FireWeapon2(TargetOf(enemy));
-    events->BateoStart();
+    Seconds(0.75f);
+    bat.weapon->FireWeapon2(TargetOf(enemy));
+    Seconds(0.3f);  // the special swing is under way and its cool-down is over
     ASSERT_TRUE(bat.weapon->specialBateo);
-    Seconds(1.0f);  // the cool-down runs out while the long swing is still under way
+    ASSERT_FALSE(bat.weapon->allowToAttack);
     bat.weaponObject->SetActive(false);
     EXPECT_FALSE(bat.weapon->specialBateo);
+    Seconds(1.0f);  // the clip plays on and raises its hit, but the bat no longer listens
+    EXPECT_EQ(Damages(), std::vector<float>{15});
     EXPECT_FALSE(bat.weapon->allowToAttack);  // left as the cut swing had it
-    events->BateoHit();  // the clip plays on, but the bat no longer listens
-    EXPECT_EQ(dummy->hits.size(), 1u);
-    world.StepFrames(1, kFrame);
     bat.weaponObject->SetActive(true);
     EXPECT_TRUE(bat.weapon->allowToAttack);
     bat.weapon->FireWeapon2(TargetOf(enemy));
-    EXPECT_EQ(bat.StatesPlayed("Bat_Swing", 2), 2);
+    EXPECT_TRUE(Swinging("Bat_Swing"));
 }
 
 TEST_F(BatWeaponTest, HitWithoutTargetOrWithADestroyedOneDoesNothing) {
-    Swing(TargetData{});
+    bat.weapon->FireWeapon2(TargetData{});
+    Seconds(1.0f);
     EXPECT_TRUE(dummy->hits.empty());
-    Seconds(2.0f);
     bat.weapon->FireWeapon2(TargetOf(enemy));
-    events->BateoStart();
-    world.DestroyImmediate(enemy);
-    events->BateoHit();  // the target went while the bat was in the air
-    events->BateoFinish();
+    Seconds(0.1f);
+    world.DestroyImmediate(enemy);  // the target goes while the bat is in the air
+    dummy = nullptr;
+    Seconds(1.0f);
     EXPECT_TRUE(bat.weapon->allowToAttack);
 }
 
-TEST_F(BatWeaponTest, HitPlaysTheSwingSoundAndSpendsNoBullets) {
+TEST_F(BatWeaponTest, HitPlaysTheSourcesClipAndSpendsNoBullets) {
+    auto thump = AudioClip::Make("thump", 0.3f);
+    bat.audio->SetClip(thump);
     bat.data->currentBullets = 7;
-    Swing(TargetOf(enemy));
-    EXPECT_EQ(bat.audio->played.size(), 1u);
+    bat.weapon->FireWeapon2(TargetOf(enemy));
+    Seconds(1.0f);
+    EXPECT_EQ(bat.Played(thump), 1);
+    enemy->transform().SetPosition({0, 0, 5});
+    bat.weapon->FireWeapon2(TargetOf(enemy));
+    Seconds(1.0f);
+    EXPECT_EQ(bat.Played(thump), 1);  // a miss is silent
     EXPECT_EQ(bat.data->currentBullets, 7);
 }
 
 TEST_F(BatWeaponTest, TargetOfTheLatestRequestIsTheOneHit) {
     GameObject* other = sweeptest::MakeTarget(world, "other", {1, 0, 1});
     bat.weapon->FireWeapon2(TargetOf(enemy));
-    events->BateoStart();
+    Seconds(0.1f);
     bat.weapon->FireWeapon2(TargetOf(other));  // refused (swinging), but remembered
-    events->BateoHit();
-    events->BateoFinish();
+    Seconds(1.0f);
     EXPECT_TRUE(dummy->hits.empty());
     EXPECT_EQ(other->GetComponent<Dummy>()->hits.size(), 1u);
 }

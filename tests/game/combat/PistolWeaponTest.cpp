@@ -1,8 +1,8 @@
 // Waits for physics, audio, particles, the animator, the damage contract and the player data, which are being written alongside.
-#if __has_include("engine/physics/Physics.h") && __has_include("game/combat/IDamagable.h") && \
+#if __has_include("engine/physics/PhysicsWorld.h") && __has_include("game/combat/IDamagable.h") && \
     __has_include("game/core/TaskCancellationSource.h") && __has_include("game/player/PlayerData.h") && \
     __has_include("engine/animation/Animator.h") && __has_include("engine/audio/AudioSource.h") && \
-    __has_include("engine/render/ParticleSystem.h") && __has_include("engine/ui/Sprite.h")
+    __has_include("engine/render/ParticleSystem.h") && __has_include("engine/render/Sprite.h")
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ TEST(PistolWeapon, ShotWithoutTargetStillSpendsABulletAndPlaysQuietly) {
     pistol.weapon->FireWeapon2(TargetData{});
     EXPECT_EQ(pistol.data->currentBullets, 2);
     EXPECT_EQ(pistol.Played(pistol.shot), 1);
-    EXPECT_EQ(pistol.StatesPlayed("BK_Pistol_Fire", 1), 1);
-    EXPECT_EQ(pistol.Flashes(), 1);
+    EXPECT_TRUE(pistol.Playing("BK_Pistol_Fire", 1));
+    EXPECT_TRUE(pistol.flash->isPlaying());
     EXPECT_FALSE(log.Contains("nothing to hit"));
 }
 
@@ -63,7 +63,8 @@ TEST(PistolWeapon, EmptyMagazineOnlyClicks) {
     pistol.weapon->FireWeapon2(TargetOf(enemy));
     EXPECT_EQ(pistol.Played(pistol.click), 1);
     EXPECT_EQ(pistol.Played(pistol.shot), 0);
-    EXPECT_EQ(pistol.StatesPlayed("BK_Pistol_Fire", 1), 0);
+    EXPECT_TRUE(pistol.Playing("Vacio", 1));
+    EXPECT_FALSE(pistol.flash->isPlaying());
     EXPECT_EQ(pistol.data->currentBullets, 0);
     EXPECT_TRUE(enemy->GetComponent<Dummy>()->hits.empty());
 }

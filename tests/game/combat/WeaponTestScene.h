@@ -3,13 +3,18 @@
 // A character holding one weapon, with its bullet pool, sounds, muzzle flash and animator, and a
 // trigger that holds fire every frame the way the fire button does.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorControllerAsset.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioLog.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
@@ -46,31 +51,40 @@ public:
     }
 };
 
+// The character's hands: shots on layer 1, bat swings with their clip events on layer 2.
+inline std::shared_ptr<engine::AnimatorControllerAsset> HandsController() {
+    std::string error;
+    std::shared_ptr<const engine::AnimatorController> c =
+        engine::AnimatorController::Load(PB_TEST_FIXTURES "/animators/WeaponHands.json", &error);
+    EXPECT_TRUE(c) << error;
+    return std::make_shared<engine::AnimatorControllerAsset>(c);
+}
+
 template <class W>
 struct Armed {
     engine::World& world;
     engine::GameObject* character;
     engine::GameObject* body;
     engine::GameObject* weaponObject;
-    W* weapon;
-    engine::Animator* animator;
-    engine::AudioSource* audio;
-    engine::ParticleSystem* flash;
+    W* weapon = nullptr;
+    engine::Animator* animator = nullptr;
+    engine::AudioSource* audio = nullptr;
+    engine::ParticleSystem* flash = nullptr;
     std::shared_ptr<DefaultNamespace::PlayerData> data = std::make_shared<DefaultNamespace::PlayerData>();
-    std::shared_ptr<engine::AudioClip> shot = std::make_shared<engine::AudioClip>();
-    std::shared_ptr<engine::AudioClip> click = std::make_shared<engine::AudioClip>();
+    std::shared_ptr<engine::AudioClip> shot = engine::AudioClip::Make("shot", 0.1f);
+    std::shared_ptr<engine::AudioClip> click = engine::AudioClip::Make("click", 0.05f);
 
     explicit Armed(engine::World& w, int bullets = 10)
         : world(w),
           character(w.CreateGameObject("Player")),
           body(w.CreateGameObject("Body", character)),
-          weaponObject(w.CreateGameObject("Weapon", character)),
-          weapon(nullptr),
-          animator(body->AddComponent<engine::Animator>()),
-          audio(nullptr),
-          flash(nullptr) {
+          weaponObject(w.CreateGameObject("Weapon", character)) {
+        animator = body->AddComponent<engine::Animator>();
+        animator->SetController(HandsController());
         audio = weaponObject->AddComponent<engine::AudioSource>();
         flash = weaponObject->AddComponent<engine::ParticleSystem>();
+        flash->SetPlayOnAwake(false);
+        flash->Stop();
         data->currentBullets = bullets;
         weapon = weaponObject->AddComponent<W>();
         weapon->playerData = data;
@@ -88,13 +102,13 @@ struct Armed {
         return t;
     }
 
+    // Times the clip has been played by any source of the world.
     int Played(const std::shared_ptr<engine::AudioClip>& clip) const {
-        return static_cast<int>(std::count(audio->played.begin(), audio->played.end(), clip));
+        return world.GetSystem<engine::AudioLog>().CountClip(clip->name());
     }
-    int StatesPlayed(const std::string& state, int layer) const {
-        return static_cast<int>(std::count(animator->plays.begin(), animator->plays.end(), std::make_pair(state, layer)));
+    bool Playing(const std::string& state, int layer) const {
+        return animator->GetCurrentStateInfo(layer).IsName(state);
     }
-    int Flashes() const { return flash->plays; }
 };
 
 }  // namespace weapontest
