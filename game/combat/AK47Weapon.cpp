@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
 #include "engine/routines/Wait.h"
@@ -79,6 +80,11 @@ void AK47Weapon::OnValidate() {
 }
 
 void AK47Weapon::OnDestroy() { weaponData.cancellationSource.Destroy(); }
+
+void AK47Weapon::HashState(engine::StateHasher& h) const {
+    h.Add(allowToShoot);
+    h.Add(currentTimeToShootAgain);
+}
 
 void AK47Weapon::Describe(engine::Fields& f) {
     WeaponBase::Describe(f);

@@ -8,6 +8,7 @@
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
 #include "engine/math/Vec3.h"
@@ -79,6 +80,14 @@ engine::Task BatWeapon::StartWeapon() {
         ScanStep(lastEnemyHit);
         co_await engine::Yield(weaponData.cancellationSource);
     }
+}
+
+void BatWeapon::HashState(engine::StateHasher& h) const {
+    h.Add(allowToAttack);
+    h.Add(specialBateo);
+    h.Add(currentTimeToShootAgain);
+    h.Add(currentProduceSpecialBateoEvery);
+    h.Add(currentMinTimeToAcummSpecial);
 }
 
 void BatWeapon::Describe(engine::Fields& f) {

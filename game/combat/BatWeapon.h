@@ -34,6 +34,7 @@ public:
     void OnDisable() override;
     void Update() override;
     void Describe(engine::Fields& f) override;
+    void HashState(engine::StateHasher& h) const override;
 
 private:
     void SwingStarted();

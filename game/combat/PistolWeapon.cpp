@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
 #include "engine/routines/Wait.h"
@@ -73,6 +74,11 @@ void PistolWeapon::OnValidate() {
 }
 
 void PistolWeapon::OnDestroy() { weaponData.cancellationSource.Destroy(); }
+
+void PistolWeapon::HashState(engine::StateHasher& h) const {
+    h.Add(allowToShoot);
+    h.Add(currentTimeToShootAgain);
+}
 
 void PistolWeapon::Describe(engine::Fields& f) {
     WeaponBase::Describe(f);

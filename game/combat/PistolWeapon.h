@@ -19,6 +19,7 @@ public:
     void OnValidate() override;
     void OnDestroy() override;
     void Describe(engine::Fields& f) override;
+    void HashState(engine::StateHasher& h) const override;
 
 private:
     void AllowShoot() { allowToShoot = true; }

@@ -8,6 +8,7 @@
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
 #include "engine/math/Vec3.h"
@@ -97,6 +98,12 @@ void TargetSelection::TargetChanged(TargetData oldTarget, TargetData newTarget) 
         if (ISelectable* s = oldTarget.selectable.Get()) s->OnUnSelect();
     if (newTarget.hasData)
         if (ISelectable* s = newTarget.selectable.Get()) s->OnSelect();
+}
+
+void TargetSelection::HashState(engine::StateHasher& h) const {
+    TargetData t = GetCurrentTarget();
+    h.Add(t.hasData);
+    if (t.hasData) h.Add(std::string_view(t.transform->gameObject().name()));
 }
 
 void TargetSelection::OnValidate() { refreshEvery = std::max(refreshEvery, 0.0f); }

@@ -35,6 +35,7 @@ public:
     void Start() override;
     void OnValidate() override;
     void Describe(engine::Fields& f) override;
+    void HashState(engine::StateHasher& h) const override;
 
 private:
     engine::Routine SelectionRoutine();
