@@ -59,8 +59,14 @@ TEST_F(TargetSelectionTest, NothingInTheSweepGivesTheEmptyRecordAndNoEvent) {
 TEST_F(TargetSelectionTest, NearestObjectPositionWinsOverTheOneTouchedFirst) {
     MakeSelection();
     // The far one is so wide that the sweep touches it long before the near one.
-    GameObject* far = MakeTarget(world, "far", {0, 0, 6}, 3.0f);
+    GameObject* far = MakeTarget(world, "far", {0, 0, 6}, 4.0f);
     GameObject* near = MakeTarget(world, "near", {0.8f, 0, 3}, 0.3f);
+    const DefaultNamespace::ColliderRay ray = selection->colliderRay;
+    auto hits = world.GetSystem<PhysicsWorld>().SphereCastAll(ray.GetFixedPosition(), ray.radius, ray.Direction(),
+                                                              ray.distance, ray.layerMask);
+    ASSERT_EQ(hits.size(), 2u);
+    ASSERT_EQ(hits[0].collider->gameObject().name(), "far");
+    ASSERT_LT(hits[0].distance, hits[1].distance);
     world.StepFrames(30);
     TargetData t = selection->GetCurrentTarget();
     ASSERT_TRUE(t.hasData);
