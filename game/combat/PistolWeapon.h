@@ -1,33 +1,14 @@
 #pragma once
 
-#include "game/combat/WeaponBase.h"
+#include "game/combat/GunWeapon.h"
 
 namespace DefaultNamespace {
 
-// The pistol: slow, a bullet a shot.
-class PistolWeapon : public WeaponBase {
+// The pistol: slow, a bullet a shot, and quiet about a miss.
+class PistolWeapon : public GunWeapon {
     PB_COMPONENT(PistolWeapon)
-public:
-    float timeToShootAgain = 1;  // seconds between shots
-    float damage = 15;
-
-    engine::Task StartWeapon() override;
-    void StopWeapon() override;
-    void FireWeapon() override;
-    void FireWeapon2(TargetData target) override;
-
-    void OnValidate() override;
-    void OnDestroy() override;
-    void Describe(engine::Fields& f) override;
-    void HashState(engine::StateHasher& h) const override;
-
-private:
-    void AllowShoot() { allowToShoot = true; }
-    void Shoot();
-
-    float currentTimeToShootAgain = 0;  // countdown of the scan path
-    engine::RaycastHit lastEnemyHit;
-    bool allowToShoot = true;
+protected:
+    void Shoot() override;
 };
 
 }  // namespace DefaultNamespace
