@@ -22,6 +22,12 @@ using weapontest::TargetOf;
 
 namespace {
 
+// Opens the scan's sweep to the test, as an authored weapon would have it.
+class ScanningBat : public BatWeapon {
+public:
+    using BatWeapon::weaponData;
+};
+
 // Frames of 1/64 s keep the bat's clocks exact, so a swing "exactly at the limit" really is.
 constexpr float kFrame = 1.0f / 64.0f;
 
@@ -201,6 +207,18 @@ TEST_F(BatWeaponTest, TargetOfTheLatestRequestIsTheOneHit) {
     Seconds(1.0f);
     EXPECT_TRUE(dummy->hits.empty());
     EXPECT_EQ(other->GetComponent<Dummy>()->hits.size(), 1u);
+}
+
+TEST_F(BatWeaponTest, ScanHighlightsWhatItsSweepFindsAndStoppingItDoesNothing) {
+    auto* scanner = bat.weaponObject->AddComponent<ScanningBat>();
+    scanner->weaponData.colliderRay = sweeptest::CharacterSweep(bat.character);
+    scanner->StartWeapon().Forget();
+    Seconds(0.1f);
+    EXPECT_EQ(dummy->selects, 1);
+    scanner->StopWeapon();
+    enemy->transform().SetPosition({0, 0, 40});
+    Seconds(0.1f);
+    EXPECT_EQ(dummy->unselects, 1);  // the bat's scan runs on
 }
 
 #endif
