@@ -1,5 +1,6 @@
-// Waits for the health component, which is being written alongside.
-#if __has_include("game/combat/Health.h") && __has_include("game/combat/IDamagable.h")
+// Waits for the health component and the outline, which are being written alongside.
+#if __has_include("game/combat/Health.h") && __has_include("game/combat/IDamagable.h") && \
+    __has_include("engine/render/Outline.h")
 
 #include "game/combat/TargetDummy.h"
 
@@ -15,6 +16,8 @@ PB_REGISTER_COMPONENT(TargetDummy)
 
 void TargetDummy::Awake() {
     health = GetComponent<Health>();
+    outline = GetComponentInChildren<engine::Outline>(true);
+    ShowOutline(false);
     if (Health* h = health.Get()) h->OnDeath.Add(this, &TargetDummy::Died);
     else engine::Log::Warning("TargetDummy on \"" + gameObject().name() + "\": no Health on the object, so it cannot be hurt");
 }
@@ -26,7 +29,14 @@ void TargetDummy::OnDestroy() {
 void TargetDummy::OnSelect() {
     // A dead dummy stays dark even if a stale record reaches it.
     Health* h = health.Get();
-    selected = !(h && h->IsDead());
+    ShowOutline(!(h && h->IsDead()));
+}
+
+void TargetDummy::OnUnSelect() { ShowOutline(false); }
+
+void TargetDummy::ShowOutline(bool show) {
+    selected = show;
+    if (engine::Outline* o = outline.Get()) o->SetEnabled(show);
 }
 
 void TargetDummy::TakeDamage(float damage, engine::Ref<engine::GameObject>) {
@@ -34,7 +44,7 @@ void TargetDummy::TakeDamage(float damage, engine::Ref<engine::GameObject>) {
 }
 
 void TargetDummy::Died() {
-    selected = false;
+    ShowOutline(false);
     gameObject().SetLayer(0);  // off the sweep's layers at once, so the next sweep loses it
     world().Destroy(&gameObject(), removeAfter);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Outline.h"
 #include "game/combat/Health.h"
 #include "game/combat/IDamagable.h"
 #include "game/player/ISelectable.h"
@@ -19,7 +20,7 @@ public:
     bool isSelected() const { return selected; }
 
     void OnSelect() override;
-    void OnUnSelect() override { selected = false; }
+    void OnUnSelect() override;
     void TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) override;
 
     void Awake() override;
@@ -28,8 +29,10 @@ public:
 
 private:
     void Died();
+    void ShowOutline(bool show);
 
     engine::Ref<Health> health;
+    engine::Ref<engine::Outline> outline;  // found in the children on creation, if any
     bool selected = false;
 };
 

@@ -1,13 +1,16 @@
-// Waits for the health component, which is being written alongside.
-#if __has_include("game/combat/Health.h") && __has_include("game/combat/IDamagable.h")
+// Waits for the health component and the outline, which are being written alongside.
+#if __has_include("game/combat/Health.h") && __has_include("game/combat/IDamagable.h") && \
+    __has_include("engine/render/Outline.h")
 
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/render/Outline.h"
 #include "game/combat/TargetDummy.h"
 
 using namespace engine;
 using DefaultNamespace::Health;
+using engine::Outline;
 using DefaultNamespace::TargetDummy;
 
 namespace {
@@ -17,6 +20,7 @@ struct TargetDummyTest : ::testing::Test {
     GameObject* object = nullptr;
     Health* health = nullptr;
     TargetDummy* dummy = nullptr;
+    Outline* outline = nullptr;
 
     void SetUp() override {
         world.BeginCreationBatch();
@@ -24,6 +28,7 @@ struct TargetDummyTest : ::testing::Test {
         object->SetLayer(10);
         health = object->AddComponent<Health>();
         health->life = 30;
+        outline = world.CreateGameObject("Model", object)->AddComponent<Outline>();
         dummy = object->AddComponent<TargetDummy>();
         world.EndCreationBatch();
     }
@@ -37,17 +42,21 @@ TEST_F(TargetDummyTest, DamageGoesToItsHealth) {
 }
 
 TEST_F(TargetDummyTest, HighlightFollowsSelection) {
+    EXPECT_FALSE(outline->enabled());
     dummy->OnSelect();
     EXPECT_TRUE(dummy->isSelected());
+    EXPECT_TRUE(outline->enabled());
     dummy->OnUnSelect();
     dummy->OnUnSelect();  // a lost target is unselected twice
     EXPECT_FALSE(dummy->isSelected());
+    EXPECT_FALSE(outline->enabled());
 }
 
 TEST_F(TargetDummyTest, DeathLeavesTheEnemyLayerAtOnceAndRemovesItLater) {
     dummy->OnSelect();
     dummy->TakeDamage(50, nullptr);
     EXPECT_FALSE(dummy->isSelected());
+    EXPECT_FALSE(outline->enabled());
     EXPECT_EQ(object->layer(), 0);
     dummy->OnSelect();
     EXPECT_FALSE(dummy->isSelected());
