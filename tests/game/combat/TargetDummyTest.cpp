@@ -1,11 +1,14 @@
-// Waits for the health component and the outline, which are being written alongside.
-#if __has_include("game/combat/Health.h") && __has_include("game/combat/IDamagable.h") && \
+// Waits for physics, the health component and the outline, which are being written alongside.
+#if __has_include("engine/physics/PhysicsWorld.h") && __has_include("game/combat/Health.h") && __has_include("game/combat/IDamagable.h") && \
     __has_include("engine/render/Outline.h")
 
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Outline.h"
+#include "game/player/TargetSelection.h"
+#include "game/SweepTestScene.h"
 #include "game/combat/TargetDummy.h"
 
 using namespace engine;
@@ -25,7 +28,9 @@ struct TargetDummyTest : ::testing::Test {
     void SetUp() override {
         world.BeginCreationBatch();
         object = world.CreateGameObject("TargetDummy");
-        object->SetLayer(10);
+        object->SetLayer(sweeptest::kEnemyLayer);
+        object->transform().SetPosition({0, 0, 3});
+        object->AddComponent<SphereCollider>()->SetCenter({0, 1, 0});
         health = object->AddComponent<Health>();
         health->life = 30;
         outline = world.CreateGameObject("Model", object)->AddComponent<Outline>();
@@ -65,6 +70,19 @@ TEST_F(TargetDummyTest, DeathLeavesTheEnemyLayerAtOnceAndRemovesItLater) {
     EXPECT_TRUE(ref);
     world.RunFor(1.1);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(TargetDummyTest, DeadDummyIsLetGoByTheSweepAndGoesDark) {
+    GameObject* player = world.CreateGameObject("Player");
+    auto* selection = player->AddComponent<DefaultNamespace::TargetSelection>();
+    selection->colliderRay = sweeptest::CharacterSweep(player);
+    world.StepFrames(2);
+    ASSERT_TRUE(selection->GetCurrentTarget().hasData);
+    EXPECT_TRUE(outline->enabled());
+    selection->GetCurrentTarget().damagable->TakeDamage(100, player);
+    world.StepFrames(12);
+    EXPECT_FALSE(selection->GetCurrentTarget().hasData);
+    EXPECT_FALSE(outline->enabled());
 }
 
 #endif
