@@ -23,6 +23,13 @@ class Event {
 public:
     using Function = std::function<void(Args...)>;
 
+    Event() = default;
+    Event(const Event& o) : handlers_(o.handlers_) {}
+    Event& operator=(const Event& o) {
+        handlers_ = o.handlers_;
+        return *this;
+    }
+
     template <class T>
     void Add(T* receiver, void (T::*method)(Args...)) {
         Handler h;
@@ -56,6 +63,8 @@ public:
     void Invoke(Args... args) {
         if (!handlers_) return;
         std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
+        // A handler may destroy the event's owner (and the event with it).
+        std::weak_ptr<int> alive = alive_;
         bool sawDead = false;
         for (const Handler& h : *snapshot) {
             if (h.receiver && !Object::IsAlive(h.receiver)) {
@@ -63,8 +72,9 @@ public:
                 continue;
             }
             h.fn(args...);
+            if (alive.expired()) return;
         }
-        if (sawDead) {
+        if (sawDead && !alive.expired()) {
             Mutate([](std::vector<Handler>& list) {
                 std::erase_if(list, [](const Handler& h) { return h.receiver && !Object::IsAlive(h.receiver); });
             });
@@ -117,6 +127,7 @@ private:
     }
 
     std::shared_ptr<const std::vector<Handler>> handlers_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace engine

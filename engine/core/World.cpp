@@ -47,6 +47,15 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system)
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 
+std::vector<WorldSystem*> World::Systems() const {
+    // A copy: a hook may create a system (the first animator of a scene being loaded), which joins
+    // from the next stage on.
+    std::vector<WorldSystem*> out;
+    out.reserve(systems_.size());
+    for (auto& s : systems_) out.push_back(s.get());
+    return out;
+}
+
 // ---------------------------------------------------------------- objects
 
 GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
@@ -446,7 +455,7 @@ void World::Step(float realDt) {
         BehaviourList& fixed = lists_[1];
         for (size_t i = 0; i < fixed.size(); ++i)
             if (Behaviour* b = fixed.at(i); b && b->started_) Guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(time_.fixedDeltaTime);
+        for (WorldSystem* s : Systems()) s->OnFixedStep(time_.fixedDeltaTime);
         runner_.ResumeAfterFixedStep();
         time_.inFixedStep = false;
         time_.deltaTime = time_.frameDeltaTime;
@@ -461,7 +470,7 @@ void World::Step(float realDt) {
     runner_.ResumeDue();
 
     // 5. Navigation agents, then animators (animation events fire here).
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAdvance(time_.deltaTime);
+    for (WorldSystem* s : Systems()) s->OnAdvance(time_.deltaTime);
 
     // 6. LateUpdate.
     BehaviourList& late = lists_[2];
@@ -469,13 +478,13 @@ void World::Step(float realDt) {
         if (Behaviour* b = late.at(i); b && b->started_) Guarded(*b, "LateUpdate", [&] { b->LateUpdate(); });
 
     // 7. Draw (in the window program), then end-of-frame waits.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDraw();
+    for (WorldSystem* s : Systems()) s->OnDraw();
     runner_.ResumeEndOfFrame();
 
     // 8. Deferred destruction, then queued scene loads.
     ProcessDestruction();
     for (auto& list : lists_) list.Compact();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
+    for (WorldSystem* s : Systems()) s->OnFrameEnd();
 }
 
 void World::StepFrames(int frames, float dt) {

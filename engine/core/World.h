@@ -115,6 +115,7 @@ private:
         bool isObject;
     };
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    std::vector<WorldSystem*> Systems() const;
     void RefreshActive(GameObject& object, bool parentActive, std::vector<GameObject*>& woke,
                        std::vector<GameObject*>& slept);
     void WakeComponents(const std::vector<Component*>& components);

@@ -99,3 +99,19 @@ TEST_F(EventTest, PlainReceiversAndEmptyEvents) {
     e.Invoke(4);
     EXPECT_EQ(p.total, 4);
 }
+
+TEST_F(EventTest, AHandlerMayDestroyTheEventsOwner) {
+    struct Publisher {
+        Event<int> changed;
+    };
+    auto* publisher = new Publisher;
+    publisher->changed.Add("first", [&](int) {
+        delete publisher;  // the owner goes away in the middle of the raise
+        publisher = nullptr;
+    });
+    publisher->changed.Add(b, &Listener::OnHit);
+    world.DestroyImmediate(&b->gameObject());
+    publisher->changed.Invoke(1);
+    EXPECT_EQ(publisher, nullptr);
+    EXPECT_TRUE(heard.empty());
+}

@@ -279,3 +279,31 @@ TEST_F(WorldTest, StateHashFollowsPlacementAndIsRepeatable) {
     EXPECT_EQ(h1, h2);
     EXPECT_NE(h1, h3);
 }
+
+namespace {
+struct LateSystem : WorldSystem {
+    explicit LateSystem(World&) {}
+    int order() const override { return -5; }  // sorts before the system that makes it
+    void OnAdvance(float) override { ++advanced; }
+    int advanced = 0;
+};
+struct MakerSystem : WorldSystem {
+    explicit MakerSystem(World& w) : world(w) {}
+    void OnAdvance(float) override {
+        ++advanced;
+        world.GetSystem<LateSystem>();
+    }
+    World& world;
+    int advanced = 0;
+};
+}  // namespace
+
+TEST_F(WorldTest, ASystemMadeDuringAStageJoinsFromTheNextOne) {
+    MakerSystem& maker = world.GetSystem<MakerSystem>();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(maker.advanced, 1) << "the maker runs once although a system sorted before it appeared";
+    EXPECT_EQ(world.GetSystem<LateSystem>().advanced, 0);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(maker.advanced, 2);
+    EXPECT_EQ(world.GetSystem<LateSystem>().advanced, 1);
+}

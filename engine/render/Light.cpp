@@ -1,0 +1,17 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/ComponentRegistration.h"
+
+namespace engine {
+
+PB_REGISTER_COMPONENT(Light)
+
+void Light::Describe(Fields& f) {
+    f.Field("type", type_);
+    f.Field("color", color_);
+    f.Field("intensity", intensity_);
+    f.Field("range", range_);
+    f.Field("spotAngle", spotAngle_);
+}
+
+}  // namespace engine

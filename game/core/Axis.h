@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/data/Fields.h"
+
+enum class Axis { X = 0, Y = 1, Z = 2 };
+PB_ENUM_NAMES(Axis, "X", "Y", "Z")
