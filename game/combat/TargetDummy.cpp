@@ -1,7 +1,3 @@
-// Waits for the health component and the outline, which are being written alongside.
-#if __has_include("game/combat/Health.h") && __has_include("game/combat/IDamagable.h") && \
-    __has_include("engine/render/Outline.h")
-
 #include "game/combat/TargetDummy.h"
 
 #include "engine/core/ComponentRegistration.h"
@@ -52,5 +48,3 @@ void TargetDummy::Died() {
 void TargetDummy::Describe(engine::Fields& f) { f.Field("removeAfter", removeAfter); }
 
 }  // namespace DefaultNamespace
-
-#endif

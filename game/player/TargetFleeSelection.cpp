@@ -1,6 +1,3 @@
-// Waits for the service registry, which are being written alongside.
-#if __has_include("game/core/ServiceLocator.h")
-
 #include "game/player/TargetFleeSelection.h"
 
 #include "engine/core/ComponentRegistration.h"
@@ -41,5 +38,3 @@ void TargetFleeSelection::OnDestroy() { ServiceLocator::RemoveService<IFleeTarge
 void TargetFleeSelection::Describe(engine::Fields& f) { f.Field("targetsToFlee", targetsToFlee); }
 
 }  // namespace DefaultNamespace
-
-#endif

@@ -4,7 +4,7 @@
 #include "game/SweepTestScene.h"
 
 namespace sweeptest {
-PB_REGISTER_COMPONENT(Dummy)
+PB_REGISTER_COMPONENT(TargetDouble)
 }
 
 #endif

@@ -24,8 +24,8 @@ struct Hit {
 };
 
 // Records every call it gets; calls after destruction would be caught by the sanitizer build.
-class Dummy : public engine::Behaviour, public DefaultNamespace::ISelectable, public DefaultNamespace::IDamagable {
-    PB_COMPONENT(Dummy)
+class TargetDouble : public engine::Behaviour, public DefaultNamespace::ISelectable, public DefaultNamespace::IDamagable {
+    PB_COMPONENT(TargetDouble)
 public:
     int selects = 0;
     int unselects = 0;
@@ -49,7 +49,7 @@ inline engine::GameObject* MakeTarget(engine::World& world, const std::string& n
     auto* c = o->AddComponent<engine::SphereCollider>();
     c->SetCenter({0, 1, 0});
     c->SetRadius(radius);
-    if (damagable) o->AddComponent<Dummy>();
+    if (damagable) o->AddComponent<TargetDouble>();
     return o;
 }
 

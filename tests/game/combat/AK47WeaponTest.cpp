@@ -14,7 +14,7 @@
 using namespace engine;
 using DefaultNamespace::AK47Weapon;
 using DefaultNamespace::TargetData;
-using sweeptest::Dummy;
+using sweeptest::TargetDouble;
 using weapontest::Armed;
 using weapontest::TargetOf;
 
@@ -45,7 +45,7 @@ TEST(AK47Weapon, HoldingFireShootsOncePerTimeToShootAgain) {
         EXPECT_LE(gap, 1.0 + 1.0 / 60 + 1e-4);
     }
     EXPECT_EQ(rifle.data->currentBullets, 7);
-    const auto& hits = enemy->GetComponent<Dummy>()->hits;
+    const auto& hits = enemy->GetComponent<TargetDouble>()->hits;
     ASSERT_EQ(hits.size(), 3u);
     for (auto& h : hits) {
         EXPECT_EQ(h.damage, 15);
@@ -67,7 +67,7 @@ TEST(AK47Weapon, EmptyMagazineClicksAtTheRateOfFireAndNeverHurts) {
     EXPECT_FALSE(rifle.flash->isPlaying());
     EXPECT_TRUE(rifle.Playing("Vacio", 1));
     EXPECT_EQ(rifle.data->currentBullets, 0);
-    EXPECT_TRUE(enemy->GetComponent<Dummy>()->hits.empty());
+    EXPECT_TRUE(enemy->GetComponent<TargetDouble>()->hits.empty());
 }
 
 TEST(AK47Weapon, LastBulletsGoThenTheMagazineClicks) {
@@ -80,7 +80,7 @@ TEST(AK47Weapon, LastBulletsGoThenTheMagazineClicks) {
     EXPECT_EQ(rifle.Played(rifle.shot), 2);
     EXPECT_GE(rifle.Played(rifle.click), 4);
     EXPECT_EQ(rifle.data->currentBullets, 0);
-    EXPECT_EQ(enemy->GetComponent<Dummy>()->hits.size(), 2u);
+    EXPECT_EQ(enemy->GetComponent<TargetDouble>()->hits.size(), 2u);
 }
 
 TEST(AK47Weapon, ShotWithoutTargetSpendsABulletAndSaysNothingToHit) {
@@ -141,7 +141,7 @@ TEST(AK47Weapon, ScanHighlightsWhatItsOwnSweepFindsAndFiresAFixedAmount) {
     rifle->timeToShootAgain = 0.5f;
     rifle->damage = 40;
     GameObject* enemy = sweeptest::MakeTarget(world, "enemy", {0, 0, 4});
-    Dummy* dummy = enemy->GetComponent<Dummy>();
+    TargetDouble* dummy = enemy->GetComponent<TargetDouble>();
 
     rifle->StartWeapon().Forget();
     world.StepFrames(3);
@@ -175,7 +175,7 @@ TEST(AK47Weapon, DestroyingTheRifleEndsItsScan) {
     world.StepFrames(1);
     GameObject* enemy = sweeptest::MakeTarget(world, "enemy", {0, 0, 4});
     world.StepFrames(5);
-    EXPECT_EQ(enemy->GetComponent<Dummy>()->selects, 0);
+    EXPECT_EQ(enemy->GetComponent<TargetDouble>()->selects, 0);
 }
 
 #endif

@@ -16,7 +16,7 @@ using namespace engine;
 using DefaultNamespace::AnimationEvents;
 using DefaultNamespace::BatWeapon;
 using DefaultNamespace::TargetData;
-using sweeptest::Dummy;
+using sweeptest::TargetDouble;
 using weapontest::Armed;
 using weapontest::TargetOf;
 
@@ -38,7 +38,7 @@ struct BatWeaponTest : ::testing::Test {
     Armed<BatWeapon> bat{world, 0};
     AnimationEvents* events = bat.body->AddComponent<AnimationEvents>();
     GameObject* enemy = sweeptest::MakeTarget(world, "enemy", {0, 0, 2});
-    Dummy* dummy = enemy->GetComponent<Dummy>();
+    TargetDouble* dummy = enemy->GetComponent<TargetDouble>();
 
     void SetUp() override {
         // The bat is authored inactive under the hand and wired before it is first taken out.
@@ -206,7 +206,7 @@ TEST_F(BatWeaponTest, TargetOfTheLatestRequestIsTheOneHit) {
     bat.weapon->FireWeapon2(TargetOf(other));  // refused (swinging), but remembered
     Seconds(1.0f);
     EXPECT_TRUE(dummy->hits.empty());
-    EXPECT_EQ(other->GetComponent<Dummy>()->hits.size(), 1u);
+    EXPECT_EQ(other->GetComponent<TargetDouble>()->hits.size(), 1u);
 }
 
 TEST_F(BatWeaponTest, ScanHighlightsWhatItsSweepFindsAndStoppingItDoesNothing) {

@@ -14,7 +14,7 @@
 using namespace engine;
 using DefaultNamespace::PistolWeapon;
 using DefaultNamespace::TargetData;
-using sweeptest::Dummy;
+using sweeptest::TargetDouble;
 using weapontest::Armed;
 using weapontest::TargetOf;
 
@@ -52,7 +52,7 @@ TEST(PistolWeapon, HoldingFireShootsAtTheAuthoredRate) {
             EXPECT_LE(gap, c.timeToShootAgain + 2.0 / 60);
         }
         EXPECT_EQ(pistol.data->currentBullets, 100 - c.shots);
-        EXPECT_EQ(enemy->GetComponent<Dummy>()->total(), 12.0f * c.shots);
+        EXPECT_EQ(enemy->GetComponent<TargetDouble>()->total(), 12.0f * c.shots);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(PistolWeapon, EmptyMagazineOnlyClicks) {
     EXPECT_TRUE(pistol.Playing("Vacio", 1));
     EXPECT_FALSE(pistol.flash->isPlaying());
     EXPECT_EQ(pistol.data->currentBullets, 0);
-    EXPECT_TRUE(enemy->GetComponent<Dummy>()->hits.empty());
+    EXPECT_TRUE(enemy->GetComponent<TargetDouble>()->hits.empty());
 }
 
 TEST(PistolWeapon, MissingBulletPoolIsReportedAndOnlyClicks) {

@@ -30,8 +30,8 @@ inline DefaultNamespace::TargetData TargetOf(engine::GameObject* o) {
     t.hasData = true;
     t.transform = &o->transform();
     t.hitPoint = o->transform().position();
-    t.damagable = o->GetComponent<sweeptest::Dummy>();
-    t.selectable = o->GetComponent<sweeptest::Dummy>();
+    t.damagable = o->GetComponent<sweeptest::TargetDouble>();
+    t.selectable = o->GetComponent<sweeptest::TargetDouble>();
     return t;
 }
 

@@ -1,6 +1,3 @@
-// Waits for the service registry, which are being written alongside.
-#if __has_include("game/core/ServiceLocator.h")
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -101,5 +98,3 @@ TEST_F(TargetFleeSelectionTest, FilledListIsNotReported) {
     MakeService({4});
     EXPECT_FALSE(log.Contains("targetsToFlee"));
 }
-
-#endif

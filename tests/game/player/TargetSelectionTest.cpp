@@ -14,7 +14,7 @@
 using namespace engine;
 using DefaultNamespace::TargetData;
 using DefaultNamespace::TargetSelection;
-using sweeptest::Dummy;
+using sweeptest::TargetDouble;
 using sweeptest::MakeTarget;
 
 namespace {
@@ -71,10 +71,10 @@ TEST_F(TargetSelectionTest, NearestObjectPositionWinsOverTheOneTouchedFirst) {
     TargetData t = selection->GetCurrentTarget();
     ASSERT_TRUE(t.hasData);
     EXPECT_EQ(t.transform.Get(), &near->transform());
-    EXPECT_EQ(t.selectable.Get(), near->GetComponent<Dummy>());
-    EXPECT_EQ(t.damagable.Get(), near->GetComponent<Dummy>());
-    EXPECT_EQ(near->GetComponent<Dummy>()->selects, 1);
-    EXPECT_EQ(far->GetComponent<Dummy>()->selects, 0);
+    EXPECT_EQ(t.selectable.Get(), near->GetComponent<TargetDouble>());
+    EXPECT_EQ(t.damagable.Get(), near->GetComponent<TargetDouble>());
+    EXPECT_EQ(near->GetComponent<TargetDouble>()->selects, 1);
+    EXPECT_EQ(far->GetComponent<TargetDouble>()->selects, 0);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_FALSE(changes[0].oldTarget.hasData);
     EXPECT_EQ(changes[0].newTarget.transform.Get(), &near->transform());
@@ -91,8 +91,8 @@ TEST_F(TargetSelectionTest, TargetThatStaysNearestRaisesNoFurtherEventsHoweverIt
         world.StepFrames(1);
     }
     EXPECT_EQ(changes.size(), 1u);
-    EXPECT_EQ(enemy->GetComponent<Dummy>()->selects, 1);
-    EXPECT_EQ(enemy->GetComponent<Dummy>()->unselects, 0);
+    EXPECT_EQ(enemy->GetComponent<TargetDouble>()->selects, 1);
+    EXPECT_EQ(enemy->GetComponent<TargetDouble>()->unselects, 0);
     // The hit point is the one of the sweep that acquired it.
     EXPECT_EQ(selection->GetCurrentTarget().hitPoint, firstHitPoint);
 }
@@ -109,7 +109,7 @@ TEST_F(TargetSelectionTest, TargetLeavingTheSweepIsAnnouncedOnceAndUnselected) {
     EXPECT_FALSE(changes[1].newTarget.hasData);
     EXPECT_FALSE(changes[1].newTarget.selectable);
     EXPECT_FALSE(selection->GetCurrentTarget().hasData);
-    EXPECT_EQ(enemy->GetComponent<Dummy>()->unselects, 1);
+    EXPECT_EQ(enemy->GetComponent<TargetDouble>()->unselects, 1);
 }
 
 TEST_F(TargetSelectionTest, LostTargetIsUnselectedAgainWhenTheNextOneIsChosen) {
@@ -121,9 +121,9 @@ TEST_F(TargetSelectionTest, LostTargetIsUnselectedAgainWhenTheNextOneIsChosen) {
     world.StepFrames(12);
     b->transform().SetPosition({0, 0, 4});
     world.StepFrames(12);
-    EXPECT_EQ(a->GetComponent<Dummy>()->selects, 1);
-    EXPECT_EQ(a->GetComponent<Dummy>()->unselects, 2);
-    EXPECT_EQ(b->GetComponent<Dummy>()->selects, 1);
+    EXPECT_EQ(a->GetComponent<TargetDouble>()->selects, 1);
+    EXPECT_EQ(a->GetComponent<TargetDouble>()->unselects, 2);
+    EXPECT_EQ(b->GetComponent<TargetDouble>()->selects, 1);
     EXPECT_EQ(selection->GetCurrentTarget().transform.Get(), &b->transform());
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(changes[2].oldTarget.transform.Get(), &a->transform());
@@ -172,7 +172,7 @@ TEST_F(TargetSelectionTest, DestroyedTargetGivesWayToTheNextOne) {
     world.Destroy(a);
     world.StepFrames(12);
     EXPECT_EQ(selection->GetCurrentTarget().transform.Get(), &b->transform());
-    EXPECT_EQ(b->GetComponent<Dummy>()->selects, 1);
+    EXPECT_EQ(b->GetComponent<TargetDouble>()->selects, 1);
     world.StepFrames(12);
     EXPECT_EQ(changes.size(), 2u);
 }
