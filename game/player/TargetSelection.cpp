@@ -1,6 +1,3 @@
-// Waits for the physics queries and the damage contract, which are being written alongside.
-#if __has_include("engine/physics/PhysicsWorld.h") && __has_include("game/combat/IDamagable.h")
-
 #include "game/player/TargetSelection.h"
 
 #include <algorithm>
@@ -115,5 +112,3 @@ void TargetSelection::Describe(engine::Fields& f) {
 }
 
 }  // namespace DefaultNamespace
-
-#endif

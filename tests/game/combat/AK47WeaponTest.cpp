@@ -1,8 +1,5 @@
-// Waits for physics, audio, particles, the animator, the damage contract and the player data, which are being written alongside.
-#if __has_include("engine/physics/PhysicsWorld.h") && __has_include("game/combat/IDamagable.h") && \
-    __has_include("game/core/TaskCancellationSource.h") && __has_include("game/player/PlayerData.h") && \
-    __has_include("engine/animation/Animator.h") && __has_include("engine/audio/AudioSource.h") && \
-    __has_include("engine/render/ParticleSystem.h") && __has_include("engine/render/Sprite.h")
+// Waits for the player data asset, which is being written alongside.
+#if __has_include("game/player/PlayerData.h")
 
 #include <gtest/gtest.h>
 

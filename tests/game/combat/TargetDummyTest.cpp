@@ -1,7 +1,3 @@
-// Waits for physics, the health component and the outline, which are being written alongside.
-#if __has_include("engine/physics/PhysicsWorld.h") && __has_include("game/combat/Health.h") && __has_include("game/combat/IDamagable.h") && \
-    __has_include("engine/render/Outline.h")
-
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -84,5 +80,3 @@ TEST_F(TargetDummyTest, DeadDummyIsLetGoByTheSweepAndGoesDark) {
     EXPECT_FALSE(selection->GetCurrentTarget().hasData);
     EXPECT_FALSE(outline->enabled());
 }
-
-#endif

@@ -1,6 +1,3 @@
-// Waits for the physics queries and the damage contract, which are being written alongside.
-#if __has_include("engine/physics/PhysicsWorld.h") && __has_include("game/combat/IDamagable.h")
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -228,5 +225,3 @@ TEST_F(TargetSelectionTest, NegativeRefreshIsClampedByValidation) {
     selection->OnValidate();
     EXPECT_EQ(selection->refreshEvery, 0.0f);
 }
-
-#endif
