@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "game/GameContent.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Outline.h"
 #include "game/player/TargetSelection.h"
@@ -79,4 +83,30 @@ TEST_F(TargetDummyTest, DeadDummyIsLetGoByTheSweepAndGoesDark) {
     world.StepFrames(12);
     EXPECT_FALSE(selection->GetCurrentTarget().hasData);
     EXPECT_FALSE(outline->enabled());
+}
+
+TEST(TargetDummy, TemplateIsASelectableDamagableEnemyThatTheSweepFinds) {
+    gamecontent::GameContent content;
+    World world;
+    GameObject* player = world.CreateGameObject("Player");
+    auto* selection = player->AddComponent<DefaultNamespace::TargetSelection>();
+    selection->colliderRay = sweeptest::CharacterSweep(player);
+    selection->colliderRay.layerMask = LayerMask::Of(Layers::NameToLayer("Enemy"));
+    GameObject* dummy = Instantiate(TemplateRef::FromFile("templates/TargetDummy.json"), {0, 0, 3}, Rotation::Identity());
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(dummy->layer(), Layers::NameToLayer("Enemy"));
+    EXPECT_TRUE(dummy->CompareTag("Enemy"));
+    EXPECT_NE(dummy->GetComponent<CapsuleCollider>(), nullptr);
+    ASSERT_NE(dummy->GetComponent<Health>(), nullptr);
+    EXPECT_EQ(dummy->GetComponent<Health>()->life, 100);
+    auto* outline = dummy->GetComponentInChildren<Outline>(true);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_FALSE(outline->enabled());
+
+    world.StepFrames(2);
+    DefaultNamespace::TargetData t = selection->GetCurrentTarget();
+    ASSERT_TRUE(t.hasData);
+    EXPECT_EQ(t.transform.Get(), &dummy->transform());
+    EXPECT_EQ(t.damagable.Get(), dummy->GetComponent<TargetDummy>());
+    EXPECT_TRUE(outline->enabled());
 }
