@@ -5,6 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
+#include "engine/math/Rotation.h"
+#include "game/GameContent.h"
 #include "game/combat/AK47Weapon.h"
 #include "game/combat/WeaponTestScene.h"
 
@@ -173,6 +176,26 @@ TEST(AK47Weapon, DestroyingTheRifleEndsItsScan) {
     GameObject* enemy = sweeptest::MakeTarget(world, "enemy", {0, 0, 4});
     world.StepFrames(5);
     EXPECT_EQ(enemy->GetComponent<TargetDouble>()->selects, 0);
+}
+
+TEST(AK47Weapon, TemplateCarriesTheAuthoredValuesAndStartsPutAway) {
+    gamecontent::GameContent content;
+    World world;
+    GameObject* o = Instantiate(TemplateRef::FromFile("templates/weapons/AK47.json"), {0, 0, 0}, Rotation::Identity());
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->activeSelf());
+    auto* rifle = o->GetComponent<AK47Weapon>();
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->weaponType, DefaultNamespace::WeaponType::Riffle);
+    EXPECT_FLOAT_EQ(rifle->timeToShootAgain, 0.15f);
+    EXPECT_FLOAT_EQ(rifle->damage, 8);
+    EXPECT_TRUE(rifle->weaponSprite);
+    EXPECT_TRUE(rifle->shootSFX);
+    EXPECT_TRUE(rifle->outOfBullet);
+    EXPECT_TRUE(rifle->playerData);
+    EXPECT_TRUE(rifle->attackPoint);
+    EXPECT_TRUE(rifle->shootParticles);
+    EXPECT_TRUE(rifle->audioSource);
 }
 
 #endif

@@ -5,6 +5,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
+#include "engine/math/Rotation.h"
+#include "game/GameContent.h"
 #include "game/combat/AnimationEvents.h"
 #include "game/combat/BatWeapon.h"
 #include "game/combat/WeaponTestScene.h"
@@ -216,6 +219,28 @@ TEST_F(BatWeaponTest, ScanHighlightsWhatItsSweepFindsAndStoppingItDoesNothing) {
     enemy->transform().SetPosition({0, 0, 40});
     Seconds(0.1f);
     EXPECT_EQ(dummy->unselects, 1);  // the bat's scan runs on
+}
+
+TEST(BatWeapon, TemplateCarriesTheAuthoredValuesAndStartsPutAway) {
+    gamecontent::GameContent content;
+    World world;
+    GameObject* o = Instantiate(TemplateRef::FromFile("templates/weapons/Bat.json"), {0, 0, 0}, Rotation::Identity());
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->activeSelf());
+    auto* bat = o->GetComponent<BatWeapon>();
+    ASSERT_NE(bat, nullptr);
+    EXPECT_EQ(bat->weaponType, DefaultNamespace::WeaponType::Bat);
+    EXPECT_EQ(bat->idBateo, "Bat_Swing");
+    EXPECT_EQ(bat->idBateoSpecial, "Bat_Special");
+    EXPECT_EQ(bat->produceSpecialBateoEvery, 2);
+    EXPECT_FLOAT_EQ(bat->minTimeToAcummSpecial, 1.0f);
+    EXPECT_FLOAT_EQ(bat->timeToShootAgain, 0.8f);
+    EXPECT_FLOAT_EQ(bat->bateoDamage, 22);
+    EXPECT_FLOAT_EQ(bat->bateoSpecialDamage, 45);
+    EXPECT_TRUE(bat->weaponSprite);
+    ASSERT_TRUE(bat->audioSource);
+    EXPECT_TRUE(bat->audioSource->clip());
+    EXPECT_FALSE(bat->playerData);  // the bat spends no bullets
 }
 
 #endif

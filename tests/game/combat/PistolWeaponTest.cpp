@@ -5,6 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
+#include "engine/math/Rotation.h"
+#include "game/GameContent.h"
 #include "game/combat/PistolWeapon.h"
 #include "game/combat/WeaponTestScene.h"
 
@@ -85,6 +88,27 @@ TEST(PistolWeapon, TargetDestroyedSinceItWasChosenTakesNoCall) {
     world.DestroyImmediate(enemy);
     pistol.weapon->FireWeapon2(stale);
     EXPECT_EQ(pistol.data->currentBullets, 2);
+}
+
+TEST(PistolWeapon, TemplateCarriesTheAuthoredValues) {
+    gamecontent::GameContent content;
+    World world;
+    GameObject* o = Instantiate(TemplateRef::FromFile("templates/weapons/Pistol.json"), {0, 0, 0}, Rotation::Identity());
+    ASSERT_NE(o, nullptr);
+    auto* pistol = o->GetComponent<PistolWeapon>();
+    ASSERT_NE(pistol, nullptr);
+    EXPECT_EQ(pistol->weaponType, DefaultNamespace::WeaponType::Pistol);
+    EXPECT_FLOAT_EQ(pistol->timeToShootAgain, 0.45f);
+    EXPECT_FLOAT_EQ(pistol->damage, 12);
+    EXPECT_TRUE(pistol->weaponSprite);
+    EXPECT_TRUE(pistol->shootSFX);
+    EXPECT_TRUE(pistol->outOfBullet);
+    EXPECT_TRUE(pistol->playerData);
+    EXPECT_EQ(pistol->audioSource.Get(), o->GetComponent<AudioSource>());
+    ASSERT_TRUE(pistol->attackPoint);
+    EXPECT_TRUE(pistol->attackPoint->IsChildOf(&o->transform()));
+    ASSERT_TRUE(pistol->shootParticles);
+    EXPECT_FALSE(pistol->shootParticles->isPlaying());
 }
 
 #endif
