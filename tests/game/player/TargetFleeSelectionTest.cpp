@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/math/Random.h"
 #include "game/core/ServiceLocator.h"
 #include "game/player/TargetFleeSelection.h"
@@ -97,4 +98,35 @@ TEST_F(TargetFleeSelectionTest, FilledListIsNotReported) {
     LogCapture log;
     MakeService({4});
     EXPECT_FALSE(log.Contains("targetsToFlee"));
+}
+
+TEST(TargetFleeSelection, LoadedSceneWithoutEscapePointsIsReportedAndItsEnemiesGetNone) {
+    const struct {
+        const char* name;
+        const char* objects;
+        bool reported;
+    } cases[] = {
+        {"empty list", R"([{"id": "flee", "name": "FleePoints", "components": [
+                              {"type": "TargetFleeSelection", "targetsToFlee": []}]}])",
+         true},
+        {"no list at all", R"([{"id": "flee", "name": "FleePoints", "components": [{"type": "TargetFleeSelection"}]}])",
+         true},
+        {"one point", R"([{"id": "p", "name": "Escape", "position": [0, 0, 9]},
+                          {"id": "flee", "name": "FleePoints", "components": [
+                              {"type": "TargetFleeSelection", "targetsToFlee": [{"ref": "p"}]}]}])",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        LogCapture log;
+        LoadResult r = SceneLoader(world).LoadSceneText(std::string(R"({"objects": )") + c.objects + "}",
+                                                        "content/scenes/Level_1.json");
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(log.Contains("targetsToFlee is empty"), c.reported);
+        auto* service = ServiceLocator::GetService<IFleeTargetSelection>();
+        ASSERT_NE(service, nullptr);
+        GameObject* enemy = world.CreateGameObject("Enemy");
+        EXPECT_EQ(service->GetFleeTarget(enemy->transform()) == nullptr, c.reported);
+    }
 }
