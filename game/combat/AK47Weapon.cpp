@@ -1,6 +1,3 @@
-// Waits for the player data asset, which is being written alongside.
-#if __has_include("game/player/PlayerData.h")
-
 #include "game/combat/AK47Weapon.h"
 
 #include "engine/core/ComponentRegistration.h"
@@ -20,5 +17,3 @@ void AK47Weapon::Shoot() {
 void AK47Weapon::Missed() { engine::Log::Info("nothing to hit"); }
 
 }  // namespace DefaultNamespace
-
-#endif

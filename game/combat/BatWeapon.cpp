@@ -1,6 +1,3 @@
-// Waits for the player data asset, which is being written alongside.
-#if __has_include("game/player/PlayerData.h")
-
 #include "game/combat/BatWeapon.h"
 
 #include "engine/core/ComponentRegistration.h"
@@ -102,5 +99,3 @@ void BatWeapon::Describe(engine::Fields& f) {
 }
 
 }  // namespace DefaultNamespace
-
-#endif

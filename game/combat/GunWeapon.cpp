@@ -1,6 +1,3 @@
-// Waits for the player data asset, which is being written alongside.
-#if __has_include("game/player/PlayerData.h")
-
 #include "game/combat/GunWeapon.h"
 
 #include "engine/core/ComponentRegistration.h"
@@ -86,5 +83,3 @@ void GunWeapon::Describe(engine::Fields& f) {
 }
 
 }  // namespace DefaultNamespace
-
-#endif

@@ -1,6 +1,3 @@
-// Waits for the player data asset, which is being written alongside.
-#if __has_include("game/player/PlayerData.h")
-
 #include "game/combat/PistolWeapon.h"
 
 #include "engine/core/ComponentRegistration.h"
@@ -18,5 +15,3 @@ void PistolWeapon::Shoot() {
 }
 
 }  // namespace DefaultNamespace
-
-#endif

@@ -1,6 +1,3 @@
-// Waits for the player data asset, which is being written alongside.
-#if __has_include("game/player/PlayerData.h")
-
 #include "game/combat/WeaponBase.h"
 
 #include "engine/core/ComponentRegistration.h"
@@ -73,5 +70,3 @@ void WeaponBase::Describe(engine::Fields& f) {
 }
 
 }  // namespace DefaultNamespace
-
-#endif

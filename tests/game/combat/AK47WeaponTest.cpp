@@ -1,6 +1,3 @@
-// Waits for the player data asset, which is being written alongside.
-#if __has_include("game/player/PlayerData.h")
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -197,5 +194,3 @@ TEST(AK47Weapon, TemplateCarriesTheAuthoredValuesAndStartsPutAway) {
     EXPECT_TRUE(rifle->shootParticles);
     EXPECT_TRUE(rifle->audioSource);
 }
-
-#endif

@@ -1,6 +1,3 @@
-// Waits for the player data asset, which is being written alongside.
-#if __has_include("game/player/PlayerData.h")
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
@@ -242,5 +239,3 @@ TEST(BatWeapon, TemplateCarriesTheAuthoredValuesAndStartsPutAway) {
     EXPECT_TRUE(bat->audioSource->clip());
     EXPECT_FALSE(bat->playerData);  // the bat spends no bullets
 }
-
-#endif

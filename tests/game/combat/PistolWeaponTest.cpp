@@ -1,6 +1,3 @@
-// Waits for the player data asset, which is being written alongside.
-#if __has_include("game/player/PlayerData.h")
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -110,5 +107,3 @@ TEST(PistolWeapon, TemplateCarriesTheAuthoredValues) {
     ASSERT_TRUE(pistol->shootParticles);
     EXPECT_FALSE(pistol->shootParticles->isPlaying());
 }
-
-#endif
