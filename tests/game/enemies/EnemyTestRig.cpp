@@ -12,25 +12,16 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "game/core/ServiceLocator.h"
+#include "game/player/IFleeTargetSelection.h"
+#include "game/player/TargetFleeSelection.h"
 
 namespace EnemiesTest {
 
 PB_REGISTER_COMPONENT(TestPlayer)
-PB_REGISTER_COMPONENT(TestFleePoints)
 
 void TestPlayer::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) {
     hits.push_back({damage, damageCauser.Get()});
     if (auto* health = GetComponent<DefaultNamespace::Health>()) health->ReduceLife(damage);
-}
-
-void TestFleePoints::Awake() { ServiceLocator::AddService<DefaultNamespace::IFleeTargetSelection>(this, false); }
-
-void TestFleePoints::OnDestroy() { ServiceLocator::RemoveService<DefaultNamespace::IFleeTargetSelection>(this, false); }
-
-engine::Transform* TestFleePoints::GetFleeTarget(engine::Transform&) {
-    for (auto& point : points)
-        if (point) return point.Get();
-    return nullptr;
 }
 
 void EnemyRig::SetUp() {
@@ -115,11 +106,11 @@ bool EnemyRig::RunUntil(const std::function<bool()>& done, double seconds) {
 engine::GameObject* EnemyRig::MakeFleeService(const std::vector<engine::Vector3>& points) {
     world.BeginCreationBatch();
     engine::GameObject* service = world.CreateGameObject("Huidas");
-    auto* flee = service->AddComponent<TestFleePoints>();
+    auto* flee = service->AddComponent<DefaultNamespace::TargetFleeSelection>();
     for (size_t i = 0; i < points.size(); ++i) {
         engine::GameObject* point = world.CreateGameObject("Punto" + std::to_string(i), service);
         point->transform().SetPosition(points[i]);
-        flee->points.push_back(&point->transform());
+        flee->targetsToFlee.push_back(&point->transform());
     }
     world.EndCreationBatch();
     return service;

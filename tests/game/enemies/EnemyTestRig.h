@@ -16,7 +16,6 @@
 #include "engine/math/MathTypes.h"
 #include "game/combat/Health.h"
 #include "game/combat/IDamagable.h"
-#include "game/player/IFleeTargetSelection.h"
 
 namespace EnemiesTest {
 
@@ -31,16 +30,6 @@ public:
     };
     std::vector<Hit> hits;
     void TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) override;
-};
-
-// The level's escape points, offered through the service registry like the game's flee selection.
-class TestFleePoints : public engine::Behaviour, public DefaultNamespace::IFleeTargetSelection {
-    PB_COMPONENT(TestFleePoints)
-public:
-    std::vector<engine::Ref<engine::Transform>> points;
-    void Awake() override;
-    void OnDestroy() override;
-    engine::Transform* GetFleeTarget(engine::Transform& fleeingFrom) override;
 };
 
 // A 60 x 60 m floor with its top at y = 0 centred on the origin, a stand-in player and enemies
@@ -78,6 +67,7 @@ protected:
     // Frames until `done` holds, at most `seconds`; false when it never did.
     bool RunUntil(const std::function<bool()>& done, double seconds);
 
+    // The level's escape points (the game's flee selection) at these places.
     engine::GameObject* MakeFleeService(const std::vector<engine::Vector3>& points);
 
 private:
