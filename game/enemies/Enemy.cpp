@@ -1,7 +1,5 @@
 #include "game/enemies/Enemy.h"
 
-#ifdef PB_ENEMY
-
 #include <limits>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
+#include "engine/data/Instantiate.h"
 #include "engine/math/Format.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
@@ -18,14 +17,7 @@
 #include "engine/routines/Wait.h"
 #include "game/core/ServiceLocator.h"
 #include "game/player/IFleeTargetSelection.h"
-
-#if __has_include("game/player/Player.h")
 #include "game/player/Player.h"
-#define PB_ENEMY_FINDS_PLAYER 1
-#endif
-#ifdef PB_ENEMY_DROPS
-#include "engine/data/Instantiate.h"
-#endif
 
 namespace Enemies {
 
@@ -41,9 +33,7 @@ constexpr float kTurnRate = 10;
 // The player character: the first Player in the scene, or, in a level without the story
 // controller, the object tagged "Player" that can be hurt.
 engine::GameObject* FindPlayer(engine::World& world) {
-#ifdef PB_ENEMY_FINDS_PLAYER
     if (auto* p = world.FindFirstObjectOfType<Script::Player>()) return &p->gameObject();
-#endif
     engine::GameObject* tagged = world.FindWithTag("Player");
     return tagged && tagged->GetComponent<DefaultNamespace::IDamagable>() ? tagged : nullptr;
 }
@@ -67,9 +57,7 @@ void Enemy::Describe(engine::Fields& f) {
     f.Field("runWhenLifeUnder", runWhenLifeUnder);
     f.Field("detectionTrigger", detectionTrigger);
     f.Field("enemyColor", enemyColor);
-#ifdef PB_ENEMY_DROPS
     f.Field("pickupsCollection", pickupsCollection);
-#endif
     f.Field("percentageToDropAPickUp", percentageToDropAPickUp);
     f.Field("test", test);
 }
@@ -207,16 +195,12 @@ engine::Task Enemy::Health_OnDeath() {
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
 
     float dropRoll = engine::Random::Range(0.0f, 100.0f);
-#ifdef PB_ENEMY_DROPS
     // A drop needs a collection; an enemy authored without one simply drops nothing.
     if (dropRoll < percentageToDropAPickUp && pickupsCollection) {
         engine::TemplateRef pickup = pickupsCollection->GetRandomObject();
         engine::Vector3 at = transform().position() - engine::Vector3(0, DropLowering(), 0);
         if (pickup) engine::Instantiate(world(), pickup, at, engine::Rotation::Identity());
     }
-#else
-    (void)dropRoll;
-#endif
 
     co_await engine::Delay(kDeathPauseSeconds, destroyCancellationSource);
     if (auto* a = agent.Get()) a->SetEnabled(false);
@@ -277,5 +261,3 @@ engine::Transform* Enemy::PursuitTargetFor(engine::GameObject* damageCauser) con
 }
 
 }  // namespace Enemies
-
-#endif

@@ -1,10 +1,5 @@
 #pragma once
 
-// An enemy is an aim target of the player's sweep and runs to the level's escape points; until
-// those two interfaces are in the build it compiles to nothing.
-#if __has_include("game/player/ISelectable.h") && __has_include("game/player/IFleeTargetSelection.h")
-#define PB_ENEMY 1
-
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -23,17 +18,8 @@
 #include "game/combat/IDamagable.h"
 #include "game/core/TaskCancellationSource.h"
 #include "game/enemies/DetectionTrigger.h"
-#include "game/player/ISelectable.h"
-
-// Drops come from a collection asset of the pickups part of the game.
-#if __has_include("game/combat/ObjectCollectionAsset.h")
 #include "game/combat/ObjectCollectionAsset.h"
-#define PB_ENEMY_DROPS 1
-#endif
-
-namespace DefaultNamespace {
-class ObjectCollectionAsset;
-}
+#include "game/player/ISelectable.h"
 
 namespace Enemies {
 
@@ -64,7 +50,6 @@ public:
     int runWhenLifeUnder = 10;
     engine::Ref<DetectionTrigger> detectionTrigger;
     engine::Color enemyColor{0, 1, 0, 1};
-    // Authored and used once the collection asset is in the build.
     std::shared_ptr<DefaultNamespace::ObjectCollectionAsset> pickupsCollection;
     float percentageToDropAPickUp = 30;  // 0..100
     bool test = false;
@@ -157,5 +142,3 @@ private:
 };
 
 }  // namespace Enemies
-
-#endif

@@ -1,7 +1,5 @@
 #include "game/enemies/EnemyGrenade.h"
 
-#ifdef PB_ENEMY_GRENADE
-
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
@@ -111,5 +109,3 @@ engine::Task EnemyGrenade::Health_OnDeath() {
 }
 
 }  // namespace Enemies
-
-#endif

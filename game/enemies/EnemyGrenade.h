@@ -2,9 +2,6 @@
 
 #include "game/enemies/Enemy.h"
 
-// Its grenade is an object template, a field type of the data loader.
-#if defined(PB_ENEMY) && __has_include("engine/data/TemplateRef.h")
-#define PB_ENEMY_GRENADE 1
 #include "engine/animation/Animator.h"
 #include "engine/data/TemplateRef.h"
 
@@ -43,5 +40,3 @@ protected:
 };
 
 }  // namespace Enemies
-
-#endif

@@ -1,7 +1,5 @@
 #include "game/enemies/EnemyKnife.h"
 
-#ifdef PB_ENEMY
-
 #include <string>
 
 #include "engine/core/ComponentRegistration.h"
@@ -101,5 +99,3 @@ engine::Task EnemyKnife::Health_OnDeath() {
 }
 
 }  // namespace Enemies
-
-#endif

@@ -2,7 +2,6 @@
 
 #include "game/enemies/Enemy.h"
 
-#ifdef PB_ENEMY
 #include "engine/animation/Animator.h"
 
 namespace Enemies {
@@ -35,5 +34,3 @@ protected:
 };
 
 }  // namespace Enemies
-
-#endif

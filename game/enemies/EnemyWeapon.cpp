@@ -1,7 +1,5 @@
 #include "game/enemies/EnemyWeapon.h"
 
-#ifdef PB_ENEMY
-
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -122,5 +120,3 @@ engine::Task EnemyWeapon::Health_OnDeath() {
 }
 
 }  // namespace Enemies
-
-#endif

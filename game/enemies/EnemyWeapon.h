@@ -2,7 +2,6 @@
 
 #include "game/enemies/Enemy.h"
 
-#ifdef PB_ENEMY
 #include <map>
 
 #include "engine/animation/Animator.h"
@@ -44,5 +43,3 @@ private:
 };
 
 }  // namespace Enemies
-
-#endif

@@ -1,7 +1,6 @@
 #include "tests/game/enemies/EnemyTestRig.h"
 #include "game/enemies/EnemyGrenade.h"
 
-#ifdef PB_ENEMY_GRENADE
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentType.h"
 #include "engine/math/Rotation.h"
@@ -124,5 +123,3 @@ TEST_F(EnemyGrenadeTest, DeathPlaysTheDeathState) {
     world.StepFrames(1);
     EXPECT_EQ(grenadier->animator->GetCurrentStateInfo(0).name, "Death");
 }
-
-#endif

@@ -1,6 +1,5 @@
 #include "tests/game/enemies/EnemyTestRig.h"
 
-#ifdef PB_ENEMY
 #include "engine/animation/Animator.h"
 #include "engine/math/Vec3.h"
 #include "game/enemies/EnemyKnife.h"
@@ -134,5 +133,3 @@ TEST_F(EnemyKnifeTest, APlayerKilledByABlowEndsThePursuitButKeepsTheTarget) {
     knife->TakeDamage(1, Ref<GameObject>(player));
     EXPECT_FALSE(knife->isPursuing()) << "with a target still set, damage starts no new pursuit";
 }
-
-#endif

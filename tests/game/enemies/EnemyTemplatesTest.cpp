@@ -1,6 +1,5 @@
 #include "tests/game/enemies/EnemyTestRig.h"
 
-#ifdef PB_ENEMY
 #include <filesystem>
 #include <string>
 
@@ -20,10 +19,7 @@
 #include "game/enemies/EnemyKnife.h"
 #include "game/enemies/EnemyWeapon.h"
 
-#if __has_include("game/player/Player.h")
 #include "game/player/Player.h"
-#define PB_TEST_STORY_PLAYER 1
-#endif
 
 using namespace engine;
 using EnemiesTest::EnemyRig;
@@ -133,7 +129,6 @@ TEST_F(EnemyTemplatesTest, TheGrenadierLoadsWithItsGrenadeAndHand) {
     Check({"Grenadier", "EnemyGrenade", 70, 10, nullptr});
 }
 
-#ifdef PB_TEST_STORY_PLAYER
 TEST_F(EnemyTemplatesTest, AGunmanShootsTheStoryPlayerItFoundOnCreation) {
     GameObject* player = Instantiate(world, TemplateRef::FromFile("templates/Player.json"), Vector3(0, 0, 5),
                                      Rotation::Identity());
@@ -149,6 +144,3 @@ TEST_F(EnemyTemplatesTest, AGunmanShootsTheStoryPlayerItFoundOnCreation) {
     ASSERT_TRUE(RunUntil([&] { return story->health->life < before; }, 10)) << "its shots reach the player";
     EXPECT_TRUE(gunman->isPursuing());
 }
-#endif
-
-#endif

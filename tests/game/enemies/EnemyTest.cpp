@@ -1,6 +1,5 @@
 #include "tests/game/enemies/EnemyTestRig.h"
 
-#ifdef PB_ENEMY
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
@@ -9,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "game/enemies/EnemyKnife.h"
+#include "game/enemies/EnemyWeapon.h"
 
 using namespace engine;
 using Enemies::EnemyKnife;
@@ -326,11 +326,6 @@ TEST_F(EnemyTest, SetPositionWarpsTheAgent) {
     EXPECT_NEAR(knife->transform().position().z, -4, 0.05f);
 }
 
-#endif
-
-#if defined(PB_ENEMY) && defined(PB_ENEMY_DROPS)
-#include "game/enemies/EnemyWeapon.h"
-
 namespace {
 
 // Enemies whose drop collection holds one pickup, a prototype parked under an inactive root.
@@ -386,5 +381,3 @@ TEST_F(EnemyDropTest, AGunmansDropLandsPointSixLowerThanAnyOther) {
     EXPECT_NEAR(gunmanDrop->transform().position().y, -0.6f, 0.02f);
     EXPECT_NEAR(gunmanDrop->transform().position().x, 4, 0.02f);
 }
-
-#endif

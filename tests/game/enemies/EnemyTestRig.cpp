@@ -1,6 +1,5 @@
 #include "tests/game/enemies/EnemyTestRig.h"
 
-#ifdef PB_ENEMY
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Random.h"
@@ -121,5 +120,3 @@ std::shared_ptr<engine::AnimatorControllerAsset> ContentController(const std::st
 }
 
 }  // namespace EnemiesTest
-
-#endif

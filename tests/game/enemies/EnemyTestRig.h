@@ -1,8 +1,5 @@
 #pragma once
 
-#include "game/enemies/Enemy.h"
-
-#ifdef PB_ENEMY
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "engine/math/MathTypes.h"
 #include "game/combat/Health.h"
 #include "game/combat/IDamagable.h"
+#include "game/enemies/Enemy.h"
 
 namespace EnemiesTest {
 
@@ -80,5 +78,3 @@ private:
 std::shared_ptr<engine::AnimatorControllerAsset> ContentController(const std::string& name);
 
 }  // namespace EnemiesTest
-
-#endif

@@ -1,6 +1,5 @@
 #include "tests/game/enemies/EnemyTestRig.h"
 
-#ifdef PB_ENEMY
 #include <string>
 #include <vector>
 
@@ -152,5 +151,3 @@ TEST_F(EnemyWeaponTest, ShowsAndDrivesOnlyTheModelOfItsType) {
     world.StepFrames(1);
     EXPECT_EQ(ModelAnimator(*gunman, "Seco").GetCurrentStateInfo(0).name, "Death");
 }
-
-#endif
