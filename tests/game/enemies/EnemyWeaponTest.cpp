@@ -136,6 +136,26 @@ TEST_F(EnemyWeaponTest, APlayerKilledByAShotEndsThePursuitButKeepsTheTarget) {
     EXPECT_FALSE(ModelAnimator(*gunman, "Moreno").GetBool("IsShooting"));
 }
 
+TEST_F(EnemyWeaponTest, AFleeingGunmanStopsShootingAndRunsOff) {
+    GameObject* player = MakePlayer(Vector3(0, 0, 2));
+    MakeFleeService({Vector3(-20, 0, -20)});
+    EnemyWeapon* gunman = MakeGunman(Vector3(0, 0, 0), 30, [](EnemyWeapon& g) {
+        g.runWhenLifeUnder = 25;
+        g.probabilityToRun = 100;
+        g.probabilityToFail = 100;
+    });
+    world.StepFrames(3);
+    Animator& body = ModelAnimator(*gunman, "Moreno");
+    ASSERT_TRUE(body.GetBool("IsShooting"));
+    gunman->TakeDamage(10, Ref<GameObject>(player));
+    EXPECT_TRUE(gunman->isFleeing());
+    EXPECT_FALSE(gunman->isPursuing());
+    EXPECT_FALSE(body.GetBool("IsShooting"));
+    world.RunFor(2);
+    EXPECT_FALSE(body.GetBool("IsShooting")) << "the pursuit ended with the flight";
+    EXPECT_GT(Vec3::HorizontalDistance(gunman->transform().position(), Vector3(0, 0, 0)), 1.0f);
+}
+
 TEST_F(EnemyWeaponTest, ShowsAndDrivesOnlyTheModelOfItsType) {
     MakePlayer(Vector3(0, 0, 8));
     EnemyWeapon* gunman =
