@@ -112,7 +112,7 @@ protected:
     bool RollHit() const;
     // attackTime below or at 0 would shoot every frame or divide by zero: such an enemy stays put.
     bool CanAttack() const { return attackTime > 0; }
-    // A position on the ground plane for the horizontal distance to `target`.
+    // The distance to `target` on the ground plane.
     float HorizontalDistanceTo(const engine::Transform& target) const;
     // Where the chase walks to: the target's own position (a destination at height 0 would miss
     // ground that is not at 0).
