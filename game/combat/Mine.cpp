@@ -1,0 +1,16 @@
+#include "game/combat/Mine.h"
+
+#ifdef PB_LAND_MINE
+
+#include "engine/core/ComponentRegistration.h"
+
+PB_REGISTER_COMPONENT(Mine)
+
+void Mine::Describe(engine::Fields& f) {
+    LandMine::Describe(f);
+    f.Method("Explode", &Mine::Explode);
+}
+
+void Mine::Explode() { Detonate(kExplosionState); }
+
+#endif
