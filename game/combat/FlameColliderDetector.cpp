@@ -1,0 +1,18 @@
+#include "game/combat/FlameColliderDetector.h"
+
+#ifdef PB_FLAME_COLLIDER_DETECTOR
+
+#include "engine/core/ComponentRegistration.h"
+#include "engine/core/GameObject.h"
+
+PB_REGISTER_COMPONENT(FlameColliderDetector)
+
+void FlameColliderDetector::OnTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().CompareTag("Player")) ++hittingCount;
+}
+
+void FlameColliderDetector::OnTriggerExit(engine::Collider& other) {
+    if (other.gameObject().CompareTag("Player")) --hittingCount;
+}
+
+#endif
