@@ -40,6 +40,7 @@ Pinata MakePinata(World& world) {
     GameObject* fx = world.CreateGameObject("Confetti", o);
     p.confetti = fx->AddComponent<ParticleSystem>();
     p.confetti->SetPlayOnAwake(false);
+    p.confetti->Stop();  // it woke before it was told not to play
     p.confetti->SetDuration(0.5f);
     p.target = o->AddComponent<CandyCollision>();
     p.target->soundEffect = AudioClip::Make("thump", 0.3f);

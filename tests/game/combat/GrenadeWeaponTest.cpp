@@ -20,6 +20,14 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/player/Player.h"
+#if __has_include("engine/data/Instantiate.h") && __has_include("engine/scene/BuildSettings.h")
+#include "engine/core/Layers.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Tags.h"
+#include "engine/data/TemplateRef.h"
+#include "engine/math/Rotation.h"
+#include "engine/scene/BuildSettings.h"
+#endif
 
 using namespace engine;
 using DefaultNamespace::GrenadeWeapon;
@@ -264,6 +272,62 @@ TEST(GrenadeWeapon, ThrowerGoneBeforeTheBlastLeavesTheHitWithoutACauser) {
 
     EXPECT_EQ(enemy->hits, (std::vector<std::string>{"20 from none"}));
 }
+
+#if __has_include("engine/data/Instantiate.h") && __has_include("engine/scene/BuildSettings.h")
+// The game's layers and tags for the length of a test that reads content files.
+struct GameSettings {
+    GameSettings() {
+        std::string error;
+        loaded = BuildSettings::Load("build.json", settings, error);
+        EXPECT_TRUE(loaded) << error;
+        settings.Apply();
+    }
+    ~GameSettings() {
+        Tags::ResetToDefaults();
+        Layers::ResetToDefaults();
+    }
+    BuildSettings settings;
+    bool loaded = false;
+};
+
+TEST(GrenadeWeapon, TemplateIsAThrowableGrenadeWithItsSoundAndSleepingEffect) {
+    GameSettings game;
+    World world;
+    auto* grenade =
+        InstantiateAs<GrenadeWeapon>(TemplateRef::FromFile("templates/Grenade.json"), {0, 0, 0}, Rotation::Identity());
+    ASSERT_NE(grenade, nullptr);
+    GameObject& o = grenade->gameObject();
+    EXPECT_EQ(o.layer(), Layers::NameToLayer("Projectile"));
+    auto* body = o.GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->mass(), 1);
+    EXPECT_FLOAT_EQ(body->drag(), 2);
+    EXPECT_FLOAT_EQ(body->angularDrag(), 1);
+    auto* sphere = o.GetComponent<SphereCollider>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_FALSE(sphere->isTrigger());
+    EXPECT_FLOAT_EQ(sphere->radius(), 0.12f);
+    auto* source = o.GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip(), nullptr);
+    EXPECT_FALSE(source->isPlaying());
+    Ref<ParticleSystem> effect = grenade->explosionParticles;
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->transform().parent(), &o.transform());
+    EXPECT_FALSE(effect->gameObject().activeSelf());
+
+    body->SetUseGravity(false);  // no ground in this test
+    DamageRecorder* enemy = MakeEnemy(world, "Knife", {0, 0, 3});
+    grenade->ThrowGrenade({0, 0, 1}, 0, 45, "Enemy", 4.5f, nullptr);
+    world.StepFrames(kFuseFrames + 2);
+    EXPECT_EQ(enemy->hits.size(), 1u);
+    ASSERT_TRUE(effect);
+    EXPECT_TRUE(effect->isPlaying());
+    EXPECT_EQ(world.GetSystem<AudioLog>().CountClip("GrenadeExplosion"), 1);
+    world.StepFrames(125);  // the effect cleans itself up after 2 s
+    EXPECT_FALSE(effect);
+}
+#endif
 
 }  // namespace
 

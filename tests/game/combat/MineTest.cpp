@@ -20,6 +20,14 @@
 #include "game/combat/MinePumpking.h"
 #include "game/player/CameraShake.h"
 #include "game/player/Player.h"
+#if __has_include("engine/data/Instantiate.h") && __has_include("engine/scene/BuildSettings.h")
+#include "engine/core/Layers.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Tags.h"
+#include "engine/data/TemplateRef.h"
+#include "engine/math/Rotation.h"
+#include "engine/scene/BuildSettings.h"
+#endif
 
 using namespace engine;
 
@@ -264,6 +272,60 @@ TEST(Mine, OnlyTheStoryMinePiercesARollAndShakesHard) {
         EXPECT_NEAR(shake->Trauma(), expected, 1e-4) << label;
     }
 }
+
+#if __has_include("engine/data/Instantiate.h") && __has_include("engine/scene/BuildSettings.h")
+struct GameSettings {
+    GameSettings() {
+        std::string error;
+        EXPECT_TRUE(BuildSettings::Load("build.json", settings, error)) << error;
+        settings.Apply();
+    }
+    ~GameSettings() {
+        Tags::ResetToDefaults();
+        Layers::ResetToDefaults();
+    }
+    BuildSettings settings;
+};
+
+TEST(Mine, TemplatesArmOnAStepAndBlastWithTheirAuthoredValues) {
+    struct Case {
+        const char* file;
+        size_t kind;
+        float enemyDamage;
+        float playerDamage;
+        double timeToExplode;
+    };
+    const std::vector<Case> cases = {{"templates/hazards/Mine.json", 0, 60, 25, 0.8},
+                                     {"templates/hazards/MinePumpking.json", 1, 50, 20, 1.0}};
+    for (const Case& c : cases) {
+        GameSettings game;
+        World world;
+        GameObject* o = Instantiate(TemplateRef::FromFile(c.file), {0, 0, 0}, Rotation::Identity());
+        ASSERT_NE(o, nullptr) << c.file;
+        LandMine* mine = o->GetComponent<LandMine>();
+        ASSERT_NE(mine, nullptr) << c.file;
+        EXPECT_EQ(mine->Type().name, Kinds()[c.kind].component);
+        EXPECT_EQ(o->layer(), Layers::NameToLayer("Sensor"));
+        ASSERT_TRUE(mine->anim) << c.file;
+        EXPECT_EQ(&mine->anim->gameObject(), o);
+        auto* volume = o->GetComponent<SphereCollider>();
+        ASSERT_NE(volume, nullptr);
+        EXPECT_TRUE(volume->isTrigger());
+        EXPECT_EQ(mine->maskToHit, LayerMask{(1u << Layers::NameToLayer("Player")) | (1u << Layers::NameToLayer("Enemy"))});
+
+        DamageRecorder* knife = MakeEnemy(world, "Knife", {0, 0, 0.5f}, Layers::NameToLayer("Enemy"));
+        Script::Player* player = MakePlayer(world, {2, 0, 0});
+        player->gameObject().SetLayer(Layers::NameToLayer("Player"));
+        ASSERT_TRUE(StepUntil(world, [&] { return mine->isPlayingMine(); })) << c.file;
+        const double armedAt = world.time().time;
+        EXPECT_EQ(StateOf(mine), Kinds()[c.kind].armingState);
+        ASSERT_TRUE(StepUntil(world, [&] { return !knife->hits.empty(); })) << c.file;
+        EXPECT_NEAR(world.time().time - armedAt, c.timeToExplode + 1.4, 2.0 / 60 + 1e-6) << c.file;
+        EXPECT_FLOAT_EQ(knife->total, c.enemyDamage) << c.file;
+        EXPECT_FLOAT_EQ(player->health->life, 100 - c.playerDamage) << c.file;
+    }
+}
+#endif
 
 }  // namespace
 
