@@ -17,6 +17,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/combat/Mine.h"
 
 using namespace engine;
 
@@ -180,6 +181,42 @@ TEST(AreaEffect, TargetWithoutSomePartsStillFiresTheRest) {
         }
     }
 }
+
+#ifdef PB_LAND_MINE
+// The wire's sphere is the hidden mine's own volume: while it is on, a player inside arms the mine.
+TEST(AreaEffect, TripwireArmsTheHiddenMineOnlyWhileItsSphereIsOn) {
+    struct Case {
+        const char* name;
+        Vector3 crossing;   // where the player crosses the wire
+        float walkInAfter;  // seconds later the player walks to the mine (negative: never)
+        bool armed;
+    };
+    const std::vector<Case> cases = {
+        {"crossing within the sphere", {0, 0, 0}, -1, true},
+        {"walking in while it is on", {6, 0, 0}, 2, true},
+        {"walking in once it is off", {6, 0, 0}, 5, false},
+        {"crossing far off", {6, 0, 0}, -1, false},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Trap trap = MakeTrap(world);
+        auto* mine = trap.target->AddComponent<Mine>();
+        mine->anim = trap.animator;
+        mine->timeToExplode = 0.6f;
+        world.StepFrames(2);
+
+        GameObject* player = MakeWalker(world, "Player", c.crossing);
+        world.StepFrames(5);
+        player->transform().SetPosition(c.crossing + Vector3(0, 0, 2));  // past the wire
+        if (c.walkInAfter >= 0) {
+            world.StepFrames(static_cast<int>(c.walkInAfter * 60));
+            player->transform().SetPosition({-1, 0, 3});
+        }
+        world.StepFrames(30);
+        EXPECT_EQ(mine->isPlayingMine(), c.armed) << c.name;
+    }
+}
+#endif
 
 }  // namespace
 
