@@ -45,7 +45,7 @@ void GrenadeWeapon::PlayExplosionSound() {
 }
 
 void GrenadeWeapon::ExplodeAndDamage() {
-    if (gameObject().isDestroying()) return;  // it already went off this frame
+    if (gameObject().isDestroying()) return;  // on its way out: it has already gone off
     PlayExplosionSound();
 
     for (const auto& found : ExplosionTargets::InRange(transform().position(), rangeOfImpact_,
