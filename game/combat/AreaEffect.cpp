@@ -1,7 +1,5 @@
 #include "game/combat/AreaEffect.h"
 
-#ifdef PB_AREA_EFFECT
-
 #include "engine/core/ComponentRegistration.h"
 #include "engine/routines/Wait.h"
 
@@ -41,4 +39,3 @@ engine::Routine AreaEffect::Fire() {
     if (auto* a = animator_.Get()) a->Play(animationName);
 }
 
-#endif

@@ -1,8 +1,5 @@
 #pragma once
 
-#if __has_include("engine/physics/SphereCollider.h")
-#define PB_AREA_EFFECT 1
-
 #include <memory>
 #include <string>
 
@@ -44,4 +41,3 @@ private:
     bool hasTriggered_ = false;
 };
 
-#endif

@@ -1,7 +1,5 @@
 #include "game/combat/CandyCollision.h"
 
-#ifdef PB_CANDY_COLLISION
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
@@ -33,4 +31,3 @@ void CandyCollision::OnTriggerEnter(engine::Collider& other) {
     if (btcItemTemplate) engine::Instantiate(world(), btcItemTemplate, at, engine::Quaternion(1, 0, 0, 0));
 }
 
-#endif

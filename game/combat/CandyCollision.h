@@ -1,8 +1,5 @@
 #pragma once
 
-#if __has_include("engine/physics/Collider.h") && __has_include("engine/data/TemplateRef.h")
-#define PB_CANDY_COLLISION 1
-
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -34,4 +31,3 @@ private:
     int currentCollisions_ = 0;
 };
 
-#endif

@@ -1,8 +1,7 @@
 #include "game/combat/ExplosionTargets.h"
 
-#ifdef PB_EXPLOSION_TARGETS
-
 #include "engine/physics/Physics.h"
+#include "game/player/Player.h"
 
 using DefaultNamespace::IDamagable;
 
@@ -24,4 +23,3 @@ std::vector<engine::Ref<engine::Collider>> ExplosionTargets::InRange(const engin
     return found;
 }
 
-#endif

@@ -1,16 +1,9 @@
 #pragma once
 
-// Explosions need physics queries and the player controller; until both are in the build this
-// compiles to nothing.
-#if __has_include("engine/physics/Collider.h") && __has_include("game/player/Player.h")
-#include "game/player/Player.h"
-#endif
-#if defined(PB_PLAYER_CONTROLLER)
-#define PB_EXPLOSION_TARGETS 1
-
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 #include "engine/physics/Collider.h"
@@ -30,4 +23,3 @@ public:
                                                               engine::LayerMask mask);
 };
 
-#endif

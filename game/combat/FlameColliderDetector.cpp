@@ -1,7 +1,5 @@
 #include "game/combat/FlameColliderDetector.h"
 
-#ifdef PB_FLAME_COLLIDER_DETECTOR
-
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
 
@@ -15,4 +13,3 @@ void FlameColliderDetector::OnTriggerExit(engine::Collider& other) {
     if (other.gameObject().CompareTag("Player")) --hittingCount;
 }
 
-#endif

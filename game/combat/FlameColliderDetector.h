@@ -1,8 +1,5 @@
 #pragma once
 
-#if __has_include("engine/physics/Collider.h")
-#define PB_FLAME_COLLIDER_DETECTOR 1
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentType.h"
 #include "engine/physics/Collider.h"
@@ -18,4 +15,3 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 };
 
-#endif

@@ -1,12 +1,11 @@
 #include "game/combat/GrenadeWeapon.h"
 
-#ifdef PB_GRENADE_WEAPON
-
 #include <utility>
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/combat/ExplosionTargets.h"
 
 namespace DefaultNamespace {
 
@@ -67,4 +66,3 @@ void GrenadeWeapon::ExplodeAndDamage() {
 
 }  // namespace DefaultNamespace
 
-#endif

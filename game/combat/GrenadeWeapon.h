@@ -1,9 +1,5 @@
 #pragma once
 
-#include "game/combat/ExplosionTargets.h"
-#ifdef PB_EXPLOSION_TARGETS
-#define PB_GRENADE_WEAPON 1
-
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -54,4 +50,3 @@ private:
 
 }  // namespace DefaultNamespace
 
-#endif

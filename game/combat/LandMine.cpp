@@ -1,10 +1,9 @@
 #include "game/combat/LandMine.h"
 
-#ifdef PB_LAND_MINE
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/routines/Wait.h"
+#include "game/combat/ExplosionTargets.h"
 
 void LandMine::Describe(engine::Fields& f) {
     f.Field("anim", anim);
@@ -49,4 +48,3 @@ engine::Task LandMine::Blast() {
     }
 }
 
-#endif

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "game/combat/ExplosionTargets.h"
-#ifdef PB_EXPLOSION_TARGETS
-#if __has_include("engine/animation/Animator.h")
-#define PB_LAND_MINE 1
-
 #include "engine/animation/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
@@ -45,5 +40,3 @@ private:
     bool isPlayingMine_ = false;  // armed; never cleared
 };
 
-#endif
-#endif

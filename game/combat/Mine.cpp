@@ -1,7 +1,5 @@
 #include "game/combat/Mine.h"
 
-#ifdef PB_LAND_MINE
-
 #include "engine/core/ComponentRegistration.h"
 
 PB_REGISTER_COMPONENT(Mine)
@@ -13,4 +11,3 @@ void Mine::Describe(engine::Fields& f) {
 
 void Mine::Explode() { Detonate(kExplosionState); }
 
-#endif

@@ -1,7 +1,5 @@
 #include "game/combat/MinePumpking.h"
 
-#ifdef PB_LAND_MINE
-
 #include "engine/core/ComponentRegistration.h"
 
 PB_REGISTER_COMPONENT(MinePumpking)
@@ -13,4 +11,3 @@ void MinePumpking::Describe(engine::Fields& f) {
 
 void MinePumpking::PunkpingExplote() { Detonate(kExplosionState); }
 
-#endif

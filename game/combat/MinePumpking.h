@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/combat/LandMine.h"
-#ifdef PB_LAND_MINE
 
 #include "engine/core/ComponentType.h"
 
@@ -20,4 +19,3 @@ protected:
     void ScheduleExplosion(float delay) override { Invoke(&MinePumpking::PunkpingExplote, delay); }
 };
 
-#endif

@@ -1,7 +1,5 @@
 #include "game/combat/RocketWeapon.h"
 
-#ifdef PB_ROCKET_WEAPON
-
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Transform.h"
 #include "engine/routines/Wait.h"
@@ -29,4 +27,3 @@ engine::Task RocketWeapon::DetachRocket(engine::Vector3 direction) {
     }
 }
 
-#endif

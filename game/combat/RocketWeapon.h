@@ -1,8 +1,5 @@
 #pragma once
 
-#if __has_include("engine/physics/CapsuleCollider.h")
-#define PB_ROCKET_WEAPON 1
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Ref.h"
@@ -28,4 +25,3 @@ public:
     engine::Task DetachRocket(engine::Vector3 direction);
 };
 
-#endif

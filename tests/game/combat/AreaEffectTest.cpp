@@ -1,7 +1,5 @@
 #include "game/combat/AreaEffect.h"
 
-#ifdef PB_AREA_EFFECT
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -182,7 +180,6 @@ TEST(AreaEffect, TargetWithoutSomePartsStillFiresTheRest) {
     }
 }
 
-#ifdef PB_LAND_MINE
 // The wire's sphere is the hidden mine's own volume: while it is on, a player inside arms the mine.
 TEST(AreaEffect, TripwireArmsTheHiddenMineOnlyWhileItsSphereIsOn) {
     struct Case {
@@ -216,8 +213,6 @@ TEST(AreaEffect, TripwireArmsTheHiddenMineOnlyWhileItsSphereIsOn) {
         EXPECT_EQ(mine->isPlayingMine(), c.armed) << c.name;
     }
 }
-#endif
 
 }  // namespace
 
-#endif

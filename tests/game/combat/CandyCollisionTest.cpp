@@ -1,7 +1,5 @@
 #include "game/combat/CandyCollision.h"
 
-#ifdef PB_CANDY_COLLISION
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -138,4 +136,3 @@ TEST(CandyCollision, OnlyCandiesCountAndMissingEffectsAreSkipped) {
 
 }  // namespace
 
-#endif

@@ -1,7 +1,5 @@
 #include "game/combat/FlameColliderDetector.h"
 
-#ifdef PB_FLAME_COLLIDER_DETECTOR
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,4 +77,3 @@ TEST(FlameColliderDetector, CountFallsWhenAColliderInsideIsSwitchedOffOrRemoved)
 
 }  // namespace
 
-#endif

@@ -1,7 +1,5 @@
 #include "game/combat/GrenadeWeapon.h"
 
-#ifdef PB_GRENADE_WEAPON
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,14 +18,12 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/player/Player.h"
-#if __has_include("engine/data/Instantiate.h") && __has_include("engine/scene/BuildSettings.h")
 #include "engine/core/Layers.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Tags.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/math/Rotation.h"
 #include "engine/scene/BuildSettings.h"
-#endif
 
 using namespace engine;
 using DefaultNamespace::GrenadeWeapon;
@@ -273,7 +269,6 @@ TEST(GrenadeWeapon, ThrowerGoneBeforeTheBlastLeavesTheHitWithoutACauser) {
     EXPECT_EQ(enemy->hits, (std::vector<std::string>{"20 from none"}));
 }
 
-#if __has_include("engine/data/Instantiate.h") && __has_include("engine/scene/BuildSettings.h")
 // The game's layers and tags for the length of a test that reads content files.
 struct GameSettings {
     GameSettings() {
@@ -327,8 +322,6 @@ TEST(GrenadeWeapon, TemplateIsAThrowableGrenadeWithItsSoundAndSleepingEffect) {
     world.StepFrames(125);  // the effect cleans itself up after 2 s
     EXPECT_FALSE(effect);
 }
-#endif
 
 }  // namespace
 
-#endif

@@ -1,7 +1,5 @@
 #include "game/combat/Mine.h"
 
-#ifdef PB_LAND_MINE
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,14 +18,12 @@
 #include "game/combat/MinePumpking.h"
 #include "game/player/CameraShake.h"
 #include "game/player/Player.h"
-#if __has_include("engine/data/Instantiate.h") && __has_include("engine/scene/BuildSettings.h")
 #include "engine/core/Layers.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Tags.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/math/Rotation.h"
 #include "engine/scene/BuildSettings.h"
-#endif
 
 using namespace engine;
 
@@ -273,7 +269,6 @@ TEST(Mine, OnlyTheStoryMinePiercesARollAndShakesHard) {
     }
 }
 
-#if __has_include("engine/data/Instantiate.h") && __has_include("engine/scene/BuildSettings.h")
 struct GameSettings {
     GameSettings() {
         std::string error;
@@ -325,8 +320,6 @@ TEST(Mine, TemplatesArmOnAStepAndBlastWithTheirAuthoredValues) {
         EXPECT_FLOAT_EQ(player->health->life, 100 - c.playerDamage) << c.file;
     }
 }
-#endif
 
 }  // namespace
 
-#endif

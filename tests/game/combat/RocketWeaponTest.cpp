@@ -1,7 +1,5 @@
 #include "game/combat/RocketWeapon.h"
 
-#ifdef PB_ROCKET_WEAPON
-
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -87,4 +85,3 @@ TEST(RocketWeapon, MissingBodyOrColliderOnlyDropsTheirSteps) {
 
 }  // namespace
 
-#endif
