@@ -8,10 +8,10 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 start=$(date +%s)
 
-echo "== dev build"
+echo "== dev build ($(( $(date +%s) - start )) s)"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
-echo "== tests (dev)"
+echo "== tests (dev) ($(( $(date +%s) - start )) s)"
 ctest --test-dir build/dev -L unit -j "$jobs" --output-on-failure
 if ctest --test-dir build/dev -N -L soak | grep -q 'Total Tests: [1-9]'; then
   echo "== soak (dev)"
@@ -28,11 +28,11 @@ if command -v clang++-14 >/dev/null; then
   ctest --test-dir build/fuzz -L fuzz --output-on-failure
 fi
 
-echo "== asan build"
+echo "== asan build ($(( $(date +%s) - start )) s)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-echo "== tests (asan)"
+echo "== tests (asan) ($(( $(date +%s) - start )) s)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L unit -j "$jobs" --output-on-failure
 
-echo "== all tests passed in $(( $(date +%s) - start )) s"
+echo "== all tests passed in $(( $(date +%s) - start )) s ($(( $(date +%s) - start )) s)"
