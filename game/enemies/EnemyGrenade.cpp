@@ -6,11 +6,7 @@
 #include "engine/data/Instantiate.h"
 #include "engine/math/Rotation.h"
 #include "engine/routines/Wait.h"
-
-// Defines PB_GRENADE_WEAPON once the grenade itself is in the build.
-#if __has_include("game/combat/GrenadeWeapon.h")
 #include "game/combat/GrenadeWeapon.h"
-#endif
 
 namespace Enemies {
 
@@ -42,14 +38,10 @@ void EnemyGrenade::ThrowGrenade_CalledFromAnimation() {
     if (!grenadeWeapon || !grenadePivot) return;
     engine::GameObject* grenade =
         engine::Instantiate(world(), grenadeWeapon, grenadePivot->position(), engine::Rotation::Identity());
-#ifdef PB_GRENADE_WEAPON
     if (grenade)
         if (auto* weapon = grenade->GetComponent<DefaultNamespace::GrenadeWeapon>())
             weapon->ThrowGrenade(transform().forward(), throwForce, damageToHit, "Player", radiusOfImpact,
                                  engine::Ref<engine::GameObject>(&gameObject()));
-#else
-    (void)grenade;
-#endif
     isThrowingGrenades = true;
 }
 

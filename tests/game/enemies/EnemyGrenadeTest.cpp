@@ -2,13 +2,12 @@
 #include "game/enemies/EnemyGrenade.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/ComponentType.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 
-#if __has_include("game/combat/GrenadeWeapon.h")
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/combat/GrenadeWeapon.h"
-#endif
 
 using namespace engine;
 using Enemies::EnemyGrenade;
@@ -28,11 +27,9 @@ protected:
         prototypes = world.CreateGameObject("Prototipos");
         prototypes->SetActive(false);
         grenadePrototype = world.CreateGameObject("Granada", prototypes);
-#ifdef PB_GRENADE_WEAPON
         grenadePrototype->AddComponent<Rigidbody>();
         grenadePrototype->AddComponent<SphereCollider>()->SetRadius(0.12f);
         grenadePrototype->AddComponent<DefaultNamespace::GrenadeWeapon>();
-#endif
         return MakeEnemy<EnemyGrenade>(at, 100, [&](EnemyGrenade& g) {
             auto* animator = g.gameObject().AddComponent<Animator>();
             animator->SetController(ContentController("Grenadier"));
@@ -69,23 +66,12 @@ TEST_F(EnemyGrenadeTest, TheReleaseEventSpawnsAGrenadeAtTheHandWithNoRotation) {
     EXPECT_LT(Rotation::Angle(grenades[0]->transform().rotation(), Rotation::Identity()), 0.01f);
     EXPECT_TRUE(grenades[0]->activeSelf());
     EXPECT_TRUE(grenadier->isThrowingGrenades);
-#ifdef PB_GRENADE_WEAPON
     auto* weapon = grenades[0]->GetComponent<DefaultNamespace::GrenadeWeapon>();
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(weapon->tagToHit(), "Player");
     EXPECT_FLOAT_EQ(weapon->damageToTake(), grenadier->damageToHit);
     EXPECT_FLOAT_EQ(weapon->rangeOfImpact(), grenadier->radiusOfImpact);
     EXPECT_EQ(weapon->causer().Get(), &grenadier->gameObject());
-#endif
-}
-
-TEST_F(EnemyGrenadeTest, SeesTheGrenadeWheneverTheGrenadeIsBuilt) {
-#ifndef PB_GRENADE_WEAPON
-    EXPECT_EQ(ComponentRegistry::Find("GrenadeWeapon"), nullptr)
-        << "the grenade is in the build but the grenadier cannot hand it its throw";
-#else
-    EXPECT_NE(ComponentRegistry::Find("GrenadeWeapon"), nullptr);
-#endif
 }
 
 TEST_F(EnemyGrenadeTest, WithoutAGrenadeOrAHandNothingIsThrown) {
