@@ -69,8 +69,9 @@ struct SpawnerScene {
 
 // Keeps the layer names as the content sets them for the duration of a test.
 struct GroundLayer {
+    std::string before = engine::Layers::LayerToName(8);
     GroundLayer() { engine::Layers::SetName(8, "Ground"); }
-    ~GroundLayer() { engine::Layers::ResetToDefaults(); }
+    ~GroundLayer() { engine::Layers::SetName(8, before); }
 };
 
 }  // namespace
