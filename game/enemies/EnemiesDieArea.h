@@ -1,6 +1,10 @@
 #pragma once
 
-#if __has_include("game/enemies/Enemy.h") && __has_include("engine/physics/Collider.h")
+#if __has_include("game/enemies/Enemy.h")
+#include "game/enemies/Enemy.h"
+#endif
+
+#if defined(PB_ENEMY) && __has_include("engine/physics/Collider.h")
 #define PB_ENEMIES_DIE_AREA 1
 
 #include <vector>

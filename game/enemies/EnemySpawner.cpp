@@ -20,6 +20,8 @@
 #include "game/core/Helper.h"
 #if __has_include("game/enemies/Enemy.h")
 #include "game/enemies/Enemy.h"
+#endif
+#ifdef PB_ENEMY
 #define PB_SPAWNER_HAS_ENEMY 1
 #endif
 

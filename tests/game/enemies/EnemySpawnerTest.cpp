@@ -15,6 +15,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/combat/Health.h"
+#include "StandingEnemy.h"
 
 using DefaultNamespace::EnemySpawner;
 using DefaultNamespace::Health;
@@ -295,5 +296,25 @@ TEST(EnemySpawner, AnEmptyListWithABatchOfZeroIsFine) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_FALSE(s.spawner->misconfigured());
 }
+
+#ifdef PB_ENEMY
+TEST(EnemySpawner, CountsItsEnemiesDownThroughTheirDeathEventOnly) {
+    SpawnerScene s;
+    s.fighter->AddComponent<spawntest::StandingEnemy>();
+    s.spawner->randomEnemiesToBeSpawned = {2, 2};
+    s.spawner->respawnMethodType = Respawn::Stages;
+    s.spawner->stages = 2;
+    s.Run();
+    std::vector<GameObject*> first = s.Alive();
+    ASSERT_EQ(first.size(), 2u);
+    first[0]->GetComponent<Health>()->ReduceLife(1000);
+    EXPECT_EQ(s.spawner->currentEnemiesSpawned(), 1);
+    // One that leaves without dying, the way a flight ends, is never counted down.
+    s.world.Destroy(first[1]);
+    s.world.RunFor(10, kDt);
+    EXPECT_EQ(s.spawner->currentEnemiesSpawned(), 1);
+    EXPECT_EQ(s.spawner->currentStage(), 1);
+}
+#endif
 
 #endif
