@@ -12,6 +12,9 @@
 #include "engine/math/Vec3.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiCall.h"
+#if __has_include("game/combat/GrenadeWeapon.h")
+#include "game/combat/GrenadeWeapon.h"
+#endif
 
 using combattest::CombatScene;
 using combattest::kDt;
@@ -135,6 +138,25 @@ TEST(PlayerCombat, ThrowTakesAGrenadeAtOnceAndEmptiesTheHandUntilTheClipEnds) {
     EXPECT_FALSE(s.combat->isThrowingGrenade);
     EXPECT_TRUE(s.pistol->gameObject().activeSelf());
 }
+
+#ifdef PB_GRENADE_WEAPON
+TEST(PlayerCombat, TheReleasedGrenadeIsThrownAtEnemiesWithTheCombatsValues) {
+    CombatScene s;
+    s.grenade->AddComponent<engine::Rigidbody>();
+    s.grenade->AddComponent<DefaultNamespace::GrenadeWeapon>();
+    s.combat->damageToHit = 45;
+    s.combat->radiusOfImpact = 4.5f;
+    s.combat->ThrowGrenade();
+    s.world.RunFor(0.5, kDt);
+    engine::GameObject* thrown = s.world.Find("Grenade(Clone)");
+    ASSERT_NE(thrown, nullptr);
+    auto* g = thrown->GetComponent<DefaultNamespace::GrenadeWeapon>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->tagToHit(), "Enemy");
+    EXPECT_FLOAT_EQ(g->damageToTake(), 45);
+    EXPECT_FLOAT_EQ(g->rangeOfImpact(), 4.5f);
+}
+#endif
 
 TEST(PlayerCombat, ThrowWithoutGrenadesDoesNothing) {
     CombatScene s;
