@@ -303,7 +303,11 @@ void World::DontDestroyOnLoad(GameObject* object) {
     for (GameObject* o : sub) o->scene_ = kKeptScene;
 }
 
-void World::UnloadScene(int scene) { DestroyNow(RootsOfScene(scene)); }
+void World::UnloadScene(int scene) {
+    ++unloadDepth_;
+    DestroyNow(RootsOfScene(scene));
+    --unloadDepth_;
+}
 
 void World::DestroyNow(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> all;
@@ -345,6 +349,8 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
 }
 
 void World::RemoveObject(GameObject* object) {
+    // An object torn down inside an open batch (a failed load) must not be woken by its end.
+    if (!object->born_) std::erase(batchRoots_, object);
     size_t index = object->index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {

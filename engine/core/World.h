@@ -74,6 +74,8 @@ public:
     void SetActiveScene(int scene) { activeScene_ = scene; }
     // Tears a scene down completely: OnDisable of all its objects, then OnDestroy, then removal.
     void UnloadScene(int scene);
+    // True while a scene is being unloaded or the world torn down: destruction that is not gameplay.
+    bool isUnloading() const { return unloadDepth_ > 0 || tearingDown_; }
 
     // ---- the frame
     void Step(float realDt);
@@ -148,6 +150,7 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     bool tearingDown_ = false;
+    int unloadDepth_ = 0;
 };
 
 }  // namespace engine

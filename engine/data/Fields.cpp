@@ -1,6 +1,11 @@
 #include "engine/data/Fields.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "engine/data/Asset.h"
@@ -26,16 +31,41 @@ void detail::ThrowExpected(const char* what, const Json& got) {
     throw FieldError(std::string("expected ") + what + ", got " + JsonKindName(got));
 }
 
+std::string detail::ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
+    return name;
+}
+
+bool detail::ReadFiniteFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+std::shared_ptr<const TemplateFile> LoadContext::ResolveTemplate(const Json&) {
+    throw FieldError("a template cannot be named here");
+}
+
 namespace {
 
 class RecordReader : public Fields {
 public:
-    RecordReader(const Json& value, LoadContext& ctx) : value_(value), ctx_(ctx) {}
+    RecordReader(const Json& value, LoadContext& ctx, std::initializer_list<const char*> reserved)
+        : value_(value), ctx_(ctx), reserved_(reserved) {}
     std::vector<std::string> seen;
 
 protected:
     void OnField(const char* name, void* field, const FieldOps& ops) override {
         seen.emplace_back(name);
+        // A field that shares a reserved key's name ("type") would read the caller's value.
+        if (std::any_of(reserved_.begin(), reserved_.end(), [&](const char* r) { return std::string_view(r) == name; }))
+            throw FieldError(std::string("field \"") + name + "\" cannot be authored: the key is reserved; rename the field in Describe");
         auto it = value_.find(name);
         if (it == value_.end()) return;  // not authored: the class default stands
         try {
@@ -48,6 +78,7 @@ protected:
 private:
     const Json& value_;
     LoadContext& ctx_;
+    std::initializer_list<const char*> reserved_;
 };
 
 class RecordWriter : public Fields {
@@ -75,12 +106,13 @@ private:
 
 }  // namespace
 
-void detail::ReadRecord(const std::function<void(Fields&)>& describe, const Json& value, LoadContext& ctx) {
+void detail::ReadRecord(const std::function<void(Fields&)>& describe, const Json& value, LoadContext& ctx,
+                        std::initializer_list<const char*> reserved) {
     if (!value.is_object()) ThrowExpected("an object", value);
-    RecordReader reader(value, ctx);
+    RecordReader reader(value, ctx, reserved);
     describe(reader);
     for (auto it = value.begin(); it != value.end(); ++it) {
-        if (it.key() == "type") continue;
+        if (std::any_of(reserved.begin(), reserved.end(), [&](const char* r) { return it.key() == r; })) continue;
         if (std::find(reader.seen.begin(), reader.seen.end(), it.key()) == reader.seen.end())
             throw FieldError("unknown field \"" + it.key() + "\"");
     }
@@ -123,10 +155,8 @@ void FieldCodec<Color>::Read(Color& f, const Json& v, LoadContext&) {
     }
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) detail::ThrowExpected("a colour [r, g, b, a]", v);
-            c[i] = v[i].get<float>();
-        }
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!detail::ReadFiniteFloat(v[i], c[i])) detail::ThrowExpected("a colour [r, g, b, a]", v);
         f = {c[0], c[1], c[2], c[3]};
         return;
     }

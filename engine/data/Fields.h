@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +28,7 @@ namespace engine {
 using Json = nlohmann::json;
 
 class Asset;
+class TemplateFile;
 class LoadContext;
 class SaveContext;
 class CopyContext;
@@ -44,11 +48,12 @@ struct FieldOps {
     void (*copy)(const void* source, void* target, CopyContext& ctx);
 };
 
-// The argument of a method called by name (a button binding, an animation event).
-using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
+// The argument of a method called by name (a button binding, an animation event, a destroy relay
+// that passes its own object).
+using MethodArg = std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>>;
 
 struct MethodBinding {
-    enum class ArgKind { None, Bool, Int, Float, String };
+    enum class ArgKind { None, Bool, Int, Float, String, Object };
     ArgKind arg = ArgKind::None;
     std::function<void(Object& target, const MethodArg& arg)> call;
 };
@@ -73,10 +78,15 @@ public:
     template <class C, class A>
     void Method(const char* name, void (C::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
+        constexpr bool isObject = std::is_same_v<Arg, GameObject*> || std::is_same_v<Arg, const GameObject*> ||
+                                  std::is_same_v<Arg, GameObject> || std::is_same_v<Arg, Ref<GameObject>>;
+        static_assert(isObject || std::is_arithmetic_v<Arg> || std::is_enum_v<Arg> || std::is_same_v<Arg, std::string>,
+                      "a method called by name takes nothing, a bool, a number, an enum, a string or a game object");
         MethodBinding b;
         if constexpr (std::is_same_v<Arg, bool>) b.arg = MethodBinding::ArgKind::Bool;
         else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>) b.arg = MethodBinding::ArgKind::Int;
         else if constexpr (std::is_floating_point_v<Arg>) b.arg = MethodBinding::ArgKind::Float;
+        else if constexpr (isObject) b.arg = MethodBinding::ArgKind::Object;
         else b.arg = MethodBinding::ArgKind::String;
         b.call = [method](Object& target, const MethodArg& arg) {
             auto* c = dynamic_cast<C*>(&target);
@@ -91,6 +101,15 @@ public:
                 float v = std::holds_alternative<float>(arg) ? std::get<float>(arg)
                           : std::holds_alternative<int>(arg) ? static_cast<float>(std::get<int>(arg)) : 0.0f;
                 (c->*method)(static_cast<Arg>(v));
+            } else if constexpr (isObject) {
+                GameObject* go = std::holds_alternative<Ref<GameObject>>(arg) ? std::get<Ref<GameObject>>(arg).Get() : nullptr;
+                if constexpr (std::is_same_v<Arg, GameObject>) {
+                    if (go) (c->*method)(*go);  // a reference parameter cannot take none
+                } else if constexpr (std::is_same_v<Arg, Ref<GameObject>>) {
+                    (c->*method)(Ref<GameObject>(go));
+                } else {
+                    (c->*method)(go);
+                }
             } else {
                 (c->*method)(std::holds_alternative<std::string>(arg) ? std::get<std::string>(arg) : std::string());
             }
@@ -113,6 +132,9 @@ public:
     virtual Object* ResolveReference(const Json& value) = 0;
     // {"asset": "assets/X.json"}: the shared, loaded-once asset.
     virtual std::shared_ptr<Asset> ResolveAsset(const Json& value) = 0;
+    // {"template": "templates/X.json"}: the parsed, checked template file. Contexts that cannot
+    // name templates keep this default, which refuses.
+    virtual std::shared_ptr<const TemplateFile> ResolveTemplate(const Json& value);
 };
 
 // Implemented by the dump.
@@ -133,7 +155,13 @@ public:
 namespace detail {
 std::string JsonKindName(const Json& v);  // "a number", "a string" ... for messages
 [[noreturn]] void ThrowExpected(const char* what, const Json& got);
-void ReadRecord(const std::function<void(Fields&)>& describe, const Json& value, LoadContext& ctx);
+// "Health", "IDamagable": a readable name of a C++ type for messages.
+std::string ReadableTypeName(const std::type_info& type);
+// Reads a JSON number into a float; false when it is not a number or does not fit a float.
+bool ReadFiniteFloat(const Json& v, float& out);
+// Keys listed in `reserved` belong to the caller (a component's "type"), not to the record.
+void ReadRecord(const std::function<void(Fields&)>& describe, const Json& value, LoadContext& ctx,
+                std::initializer_list<const char*> reserved = {"type"});
 Json WriteRecord(const std::function<void(Fields&)>& describe, SaveContext& ctx);
 void RemapRecord(const std::function<void(Fields&)>& describe, CopyContext& ctx);
 
@@ -169,10 +197,28 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Kind() { return "an integer"; }
     static void Read(T& f, const Json& v, LoadContext&) {
-        if (v.is_number_integer()) f = static_cast<T>(v.get<int64_t>());
-        else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>())))
-            f = static_cast<T>(v.get<double>());
-        else detail::ThrowExpected("an integer", v);
+        using Limits = std::numeric_limits<T>;
+        bool fits = false;
+        if (v.is_number_unsigned()) {
+            uint64_t u = v.get<uint64_t>();
+            fits = u <= static_cast<uint64_t>(Limits::max());
+            if (fits) f = static_cast<T>(u);
+        } else if (v.is_number_integer()) {
+            int64_t i = v.get<int64_t>();
+            if constexpr (std::is_signed_v<T>) fits = i >= static_cast<int64_t>(Limits::min()) && i <= static_cast<int64_t>(Limits::max());
+            else fits = i >= 0 && static_cast<uint64_t>(i) <= static_cast<uint64_t>(Limits::max());
+            if (fits) f = static_cast<T>(i);
+        } else if (v.is_number_float()) {
+            // 3.0 is an integer; 3.5, 1e300 and anything outside the field's range are not
+            double d = v.get<double>();
+            if (!std::isfinite(d) || d != std::trunc(d)) detail::ThrowExpected("an integer", v);
+            fits = d >= static_cast<double>(Limits::min()) && d <= static_cast<double>(Limits::max()) &&
+                   std::fabs(d) < 9.0e18;
+            if (fits) f = static_cast<T>(static_cast<int64_t>(d));
+        } else {
+            detail::ThrowExpected("an integer", v);
+        }
+        if (!fits) throw FieldError("the number " + v.dump() + " is out of range");
     }
     static Json Write(const T& f, SaveContext&) { return f; }
     static void Copy(const T& s, T& t, CopyContext&) { t = s; }
@@ -183,7 +229,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Kind() { return "a number"; }
     static void Read(T& f, const Json& v, LoadContext&) {
         if (!v.is_number()) detail::ThrowExpected("a number", v);
-        f = static_cast<T>(v.get<double>());
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            throw FieldError("the number " + v.dump() + " is out of range");
+        f = static_cast<T>(d);
     }
     static Json Write(const T& f, SaveContext&) { return f; }
     static void Copy(const T& s, T& t, CopyContext&) { t = s; }
@@ -238,18 +287,19 @@ namespace detail {
 template <int N>
 void ReadFloats(float* out, const Json& v, const char* what, const char* const* keys) {
     if (v.is_array() && v.size() == N) {
-        for (int i = 0; i < N; ++i) {
-            if (!v[i].is_number()) ThrowExpected(what, v);
-            out[i] = v[i].get<float>();
-        }
+        float read[N];
+        for (int i = 0; i < N; ++i)
+            if (!ReadFiniteFloat(v[i], read[i])) ThrowExpected(what, v);
+        for (int i = 0; i < N; ++i) out[i] = read[i];
         return;
     }
-    if (v.is_object()) {
+    if (v.is_object() && v.size() == N) {
+        float read[N];
         for (int i = 0; i < N; ++i) {
             auto it = v.find(keys[i]);
-            if (it == v.end() || !it->is_number()) ThrowExpected(what, v);
-            out[i] = it->get<float>();
+            if (it == v.end() || !ReadFiniteFloat(*it, read[i])) ThrowExpected(what, v);
         }
+        for (int i = 0; i < N; ++i) out[i] = read[i];
         return;
     }
     ThrowExpected(what, v);
@@ -353,6 +403,11 @@ struct FieldCodec<std::array<T, N>> {
 template <class T>
 struct FieldCodec<Ref<T>> {
     static std::string Kind() { return "a reference {\"ref\": id}"; }
+    static std::string TypeName() {
+        if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
+        else if constexpr (requires { T::StaticType(); }) return T::StaticType().name;
+        else return detail::ReadableTypeName(typeid(T));
+    }
     static T* FromObject(Object* o) {
         if (!o) return nullptr;
         if (auto* t = dynamic_cast<T*>(o)) return t;
@@ -371,7 +426,7 @@ struct FieldCodec<Ref<T>> {
         if (!v.is_object() || !v.contains("ref")) detail::ThrowExpected("a reference {\"ref\": id}", v);
         Object* o = ctx.ResolveReference(v);
         T* t = FromObject(o);
-        if (!t) throw FieldError("the referenced object has no " + std::string(typeid(T).name()) + " (" + v.dump() + ")");
+        if (!t) throw FieldError("the referenced object has no " + TypeName() + " (" + v.dump() + ")");
         f = Ref<T>(t);
     }
     static Json Write(const Ref<T>& f, SaveContext& ctx) {

@@ -76,8 +76,8 @@ void NavigationSystem::Join(NavMeshAgent& agent) {
 void NavigationSystem::Register(NavMeshAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
     agents_.push_back(&agent);
-    EnsureMesh();
-    if (agent.crowdId() < 0) Join(agent);
+    // While a scene wakes, its colliders may not all be there yet: the mesh is built on first use.
+    if (!dirty_ && agent.crowdId() < 0) Join(agent);
 }
 
 void NavigationSystem::Unregister(NavMeshAgent& agent) {
@@ -87,6 +87,7 @@ void NavigationSystem::Unregister(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::OnAdvance(float dt) {
+    if (!agents_.empty()) EnsureMesh();
     if (!crowd_ || dt <= 0) return;
     crowd_->Update(dt);
     // An agent's transform may be destroyed by nothing here; the list holds only enabled agents.

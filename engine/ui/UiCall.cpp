@@ -90,7 +90,9 @@ Json FieldCodec<UiCall>::Write(const UiCall& f, SaveContext& ctx) {
     out["method"] = f.method;
     std::visit(
         [&](const auto& a) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) out["arg"] = a;
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, Ref<GameObject>>) out["arg"] = a ? ctx.WriteReference(a.Get()) : Json(nullptr);
+            else if constexpr (!std::is_same_v<A, std::monostate>) out["arg"] = a;
         },
         f.arg);
     return out;

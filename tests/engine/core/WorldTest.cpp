@@ -307,3 +307,39 @@ TEST_F(WorldTest, ASystemMadeDuringAStageJoinsFromTheNextOne) {
     EXPECT_EQ(maker.advanced, 2);
     EXPECT_EQ(world.GetSystem<LateSystem>().advanced, 1);
 }
+
+TEST_F(WorldTest, ObjectDestroyedInsideAnOpenBatchRunsNoCallbackAndIsNotWokenAtItsEnd) {
+    world.BeginCreationBatch();
+    GameObject* kept = world.CreateGameObject("kept");
+    kept->AddComponent<Recorder>();
+    GameObject* dropped = world.CreateGameObject("dropped");
+    dropped->AddComponent<Recorder>();
+    world.CreateGameObject("child", dropped)->AddComponent<Recorder>();
+    world.DestroyImmediate(dropped);
+    EXPECT_TRUE(calls.empty()) << "nothing had woken, so nothing is told of its end";
+    EXPECT_EQ(world.objectCount(), 1u);
+    world.EndCreationBatch();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"kept.Awake", "kept.OnEnable"}));
+}
+
+namespace {
+// Notes, in its OnDestroy, whether the world was unloading a scene.
+class UnloadProbe : public Behaviour {
+    PB_COMPONENT(UnloadProbe)
+public:
+    void OnDestroy() override { calls.push_back(world().isUnloading() ? "unloading" : "play"); }
+};
+PB_REGISTER_COMPONENT(UnloadProbe)
+}  // namespace
+
+TEST_F(WorldTest, UnloadingASceneIsToldApartFromPlayDestruction) {
+    GameObject* a = world.CreateGameObject("a");
+    a->AddComponent<UnloadProbe>();
+    GameObject* b = world.CreateGameObject("b");
+    b->AddComponent<UnloadProbe>();
+    world.Destroy(a);
+    world.Step(1.0f / 60);
+    world.UnloadScene(b->scene());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"play", "unloading"}));
+    EXPECT_FALSE(world.isUnloading());
+}

@@ -1,0 +1,41 @@
+#include "engine/scene/OnDestroyCall.h"
+
+#include "engine/core/ComponentRegistration.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Fields.h"
+#include "engine/data/MethodTable.h"
+
+namespace engine {
+
+PB_REGISTER_COMPONENT(OnDestroyCall)
+
+void OnDestroyCall::Describe(Fields& f) {
+    f.Field("target", target);
+    f.Field("method", method);
+    f.Field("passOwnObject", passOwnObject);
+}
+
+void OnDestroyCall::OnValidate() {
+    Object* t = target.Get();
+    if (!t || method.empty()) {
+        Log::Warning("OnDestroyCall on \"" + gameObject().name() + "\" has no target or method");
+        return;
+    }
+    if (MethodArgKinds(*t, method).empty())
+        Log::Warning("OnDestroyCall on \"" + gameObject().name() + "\": \"" + t->name() + "\" offers no method \"" +
+                     method + "\"");
+}
+
+void OnDestroyCall::OnDestroy() {
+    if (world().isUnloading()) return;
+    Object* t = target.Get();
+    if (!t || method.empty()) return;
+    MethodArg arg;
+    if (passOwnObject) arg = Ref<GameObject>(&gameObject());
+    if (InvokeByName(*t, method, arg) == 0)
+        Log::Warning("OnDestroyCall on \"" + gameObject().name() + "\": nothing answered \"" + method + "\"");
+}
+
+}  // namespace engine
