@@ -32,6 +32,7 @@
 namespace combattest {
 
 constexpr float kDt = 1.0f / 60.0f;
+constexpr int kEnemyLayer = 10;
 
 // A weapon that only counts the fire requests that reach it.
 class CountingWeapon : public DefaultNamespace::WeaponBase {
@@ -62,6 +63,7 @@ struct CombatScene {
     DefaultNamespace::WeaponSelection* selection = nullptr;
     DefaultNamespace::PlayerCombat* combat = nullptr;
     engine::LineRenderer* line = nullptr;
+    DefaultNamespace::TargetSelection* targeting = nullptr;
 
     CombatScene() {
         data->maxHealth = 100;
@@ -82,7 +84,14 @@ struct CombatScene {
         player = root->AddComponent<Script::Player>();
         player->playerDataAsset = data;
         player->cameraTransform = &rig->transform();
-        root->AddComponent<DefaultNamespace::TargetSelection>();
+        // The sweep of the player template: ahead of the character, on the enemy layer only.
+        targeting = root->AddComponent<DefaultNamespace::TargetSelection>();
+        targeting->colliderRay.origin = &root->transform();
+        targeting->colliderRay.upPosition = 1;
+        targeting->colliderRay.forwardSeparation = 0.3f;
+        targeting->colliderRay.distance = 12;
+        targeting->colliderRay.radius = 1.2f;
+        targeting->colliderRay.layerMask = engine::LayerMask::Of(kEnemyLayer);
 
         auto* model = world.CreateGameObject("Body", root);
         animator = model->AddComponent<engine::Animator>();

@@ -11,7 +11,9 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 #include "engine/ui/Button.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/UiCall.h"
+#include "game/combat/TargetDummy.h"
 #if __has_include("game/combat/GrenadeWeapon.h")
 #include "game/combat/GrenadeWeapon.h"
 #endif
@@ -199,6 +201,29 @@ TEST(PlayerCombat, AimLineWithoutTargetPointsAheadLevelWithTheWeapon) {
     EXPECT_TRUE(s.line->enabled());
     ExpectNear(s.line->GetPosition(0), muzzle + Vector3(0, 0.5f, 0), "start");
     ExpectNear(s.line->GetPosition(1), Vector3(muzzle.x + 10, muzzle.y + 0.5f, muzzle.z), "end");
+}
+
+TEST(PlayerCombat, AimLineAndShotsFollowTheTargetAndLetGoOfADestroyedOne) {
+    CombatScene s;
+    engine::GameObject* dummy = s.world.CreateGameObject("Dummy");
+    dummy->SetLayer(combattest::kEnemyLayer);
+    dummy->transform().SetPosition({1, 0.5f, 6});
+    dummy->AddComponent<engine::BoxCollider>()->SetSize({1, 2, 1});
+    auto* life = dummy->AddComponent<DefaultNamespace::Health>();
+    dummy->AddComponent<DefaultNamespace::TargetDummy>();
+    s.world.RunFor(0.3, kDt);  // a few sweeps
+    const Vector3 muzzle = s.pistol->attackPoint->position();
+    ExpectNear(s.line->GetPosition(1), Vector3(1, muzzle.y, 6), "end on the target");
+    const float before = life->life;
+    s.combat->FireWeapon();
+    EXPECT_LT(life->life, before);
+
+    s.world.Destroy(dummy);
+    s.world.StepFrames(2, kDt);  // removed at the end of the first frame, before the next sweep
+    ExpectNear(s.line->GetPosition(1), muzzle + Vector3(0, 0, 10), "end ahead again");
+    s.world.RunFor(0.5, kDt);
+    s.combat->FireWeapon();  // a miss, not a call into a destroyed target
+    ExpectNear(s.line->GetPosition(1), muzzle + Vector3(0, 0, 10), "still ahead");
 }
 
 TEST(PlayerCombat, AimLineIsHiddenWhileTheCharacterCannotShoot) {
