@@ -73,6 +73,17 @@ TEST(PlayerCombat, FireButtonHoldsFireEveryFrameFromThePressUntilTheRelease) {
     EXPECT_EQ(s.counter->fired, 11);
 }
 
+TEST(PlayerCombat, AButtonBoundToFireWeaponPullsTheTriggerOncePerClick) {
+    CombatScene s;
+    s.HoldCounter();
+    auto* button = s.world.CreateGameObject("TapButton")->AddComponent<engine::Button>();
+    button->onClickCalls().push_back({engine::Ref<engine::Object>(s.combat), "FireWeapon", {}});
+    ASSERT_TRUE(button->Click());
+    s.world.StepFrames(5, kDt);
+    EXPECT_EQ(s.counter->fired, 1);
+    EXPECT_FALSE(s.combat->routineIsWorking());
+}
+
 TEST(PlayerCombat, EveryHoldStartsOneMoreRoutineAndOneStopEndsThemAll) {
     CombatScene s;
     s.HoldCounter();
