@@ -19,9 +19,12 @@ if ctest --test-dir build/dev -N -L soak | grep -q 'Total Tests: [1-9]'; then
 fi
 
 if command -v clang++-14 >/dev/null; then
-  echo "== fuzz (clang, bounded)"
+  # clang builds the engine with sanitizers here: its tests run once more under clang's ASan
+  # (coroutines behave differently across compilers), then the loader is fuzzed for 30 s.
+  echo "== clang: engine tests under ASan, then a bounded fuzz run of the loader"
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  cmake --build --preset fuzz -j "$jobs" --target engine_tests scene_loader_fuzz
+  ASAN_OPTIONS=detect_leaks=1 ./build/fuzz/tests/engine_tests --gtest_brief=1
   ctest --test-dir build/fuzz -L fuzz --output-on-failure
 fi
 

@@ -33,6 +33,8 @@ Bounds Collider::bounds() const {
 void Collider::Describe(Fields& f) {
     f.Field("isTrigger", isTrigger_);
     f.Field("center", center_);
+    f.Field("friction", friction_);
+    f.Field("bounciness", bounciness_);
 }
 
 void Collider::OnEnable() { world().GetSystem<PhysicsWorld>().AddCollider(*this); }

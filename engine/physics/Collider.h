@@ -31,6 +31,12 @@ public:
     // Offset of the shape from the object's origin, in the object's own axes (scaled with it).
     Vector3 center() const { return center_; }
     void SetCenter(const Vector3& c) { center_ = c; }
+    // Surface friction and bounciness, combined by multiplying the two sides' values (a
+    // frictionless capsule slides on anything). Read when the collider joins the physics world.
+    float friction() const { return friction_; }
+    void SetFriction(float f) { friction_ = f < 0 ? 0 : f; }
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float b) { bounciness_ = b < 0 ? 0 : b; }
 
     // The nearest enabled Rigidbody on this object or its parents; none for static geometry.
     Rigidbody* attachedRigidbody() const;
@@ -57,6 +63,8 @@ private:
 
     bool isTrigger_ = false;
     Vector3 center_{0, 0, 0};
+    float friction_ = 0.5f;
+    float bounciness_ = 0.0f;
 
     // ---- kept by PhysicsWorld while the collider is registered
     PhysicsWorld* physics_ = nullptr;

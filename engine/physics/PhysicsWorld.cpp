@@ -472,6 +472,8 @@ void PhysicsWorld::Attach(Collider& c, Collider::Role role, Rigidbody* body) {
     int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (role == Collider::Role::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
+    object->setFriction(c.friction_);
+    object->setRestitution(c.bounciness_);
     Vector3 p;
     Quaternion q;
     ShapePose(c, c.center_, p, q);
@@ -521,7 +523,15 @@ void PhysicsWorld::RebuildBody(Rigidbody& b, const uint32_t* layerMasks) {
     Vector3 bodyPosition = t.position();
     Quaternion inverse = glm::inverse(t.rotation());
     uint32_t group = 0, mask = 0;
+    float friction = 0.5f, bounciness = 0.0f;
     if (!b.parts_.empty()) {
+        // One surface per body: the slipperiest part decides, so a frictionless capsule slides.
+        friction = b.parts_[0]->friction_;
+        bounciness = b.parts_[0]->bounciness_;
+        for (Collider* part : b.parts_) {
+            friction = std::min(friction, part->friction_);
+            bounciness = std::max(bounciness, part->bounciness_);
+        }
         b.compound_ = std::make_unique<btCompoundShape>(false);  // bodies have few parts: no tree
         for (size_t i = 0; i < b.parts_.size(); ++i) {
             Collider& part = *b.parts_[i];
@@ -535,6 +545,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b, const uint32_t* layerMasks) {
     } else {
         b.body_->setCollisionShape(b.empty_.get());
     }
+    b.body_->setFriction(friction);
+    b.body_->setRestitution(bounciness);
     ApplyMass(b);
     bt_->world.addRigidBody(b.body_.get(), static_cast<int>(group), static_cast<int>(mask));
     b.body_->forceActivationState(DISABLE_DEACTIVATION);  // bodies never sleep, so forces always act

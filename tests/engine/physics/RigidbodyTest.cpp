@@ -343,3 +343,27 @@ TEST(Rigidbody, ValidationReplacesAMassThatIsNotPositive) {
     EXPECT_TRUE(log.Contains("\"mass\""));
     EXPECT_EQ(body->mass(), 1.0f);
 }
+
+TEST(RigidbodyFriction, AFrictionlessBodySlidesWhereAGrippyOneStops) {
+    World world;
+    GameObject* ground = world.CreateGameObject("ground");
+    ground->transform().SetPosition(Vector3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->SetSize(Vector3(100, 1, 100));
+    auto slider = [&](float friction, float x) {
+        GameObject* o = world.CreateGameObject("box");
+        o->transform().SetPosition(Vector3(x, 0.5f, 0));
+        auto* c = o->AddComponent<BoxCollider>();
+        c->SetFriction(friction);
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+        return rb;
+    };
+    Rigidbody* slippery = slider(0, -10);
+    Rigidbody* grippy = slider(1, 10);
+    world.StepFrames(10);  // settle on the ground
+    slippery->SetVelocity(Vector3(0, 0, 5));
+    grippy->SetVelocity(Vector3(0, 0, 5));
+    world.RunFor(1.0);
+    EXPECT_GT(slippery->velocity().z, 4.5f);
+    EXPECT_LT(grippy->velocity().z, 1.0f);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/combat/Health.h"
+#include "game/combat/IDamagable.h"
+#include "game/player/JoystickSelection.h"
+#include "game/player/PlayerData.h"
+#include "game/player/PlayerRelayAsset.h"
+
+namespace Script {
+
+// The story character: joystick and keyboard to velocity, facing, the dive roll, damage with a
+// red flash, victory, death, and the hold that level scripts put on it.
+class Player : public engine::Behaviour, public DefaultNamespace::IDamagable {
+    PB_COMPONENT(Player)
+public:
+    engine::Ref<engine::AudioSource> audioSource;  // the death cry
+    std::shared_ptr<DefaultNamespace::PlayerData> playerDataAsset;
+    std::shared_ptr<DefaultNamespace::PlayerRelayAsset> playerRelayAsset;
+    engine::Ref<engine::Transform> cameraTransform;  // the rig, not the shaking camera
+    float movementVelocity = 5;
+    float rotationVelocity = 5;
+    bool waitFullRotation = false;
+    engine::Ref<JoystickSelection> leftJoystick;
+    float minAngleToMove = 5;
+    bool allowToMoveOnRotation = true;
+    float groundFriction = 0.75f;
+    float jumpForwardForce = 7;
+    float timeToGroundFriction = 0.24f;
+    float timeToFinishRoll = 1.25f;
+    float timeToRestoreRoll = 0.5f;
+    bool isRolling = false;
+    bool canUseRoll = true;
+    engine::Ref<DefaultNamespace::Health> health;
+
+    bool stopPlayer() const { return stopPlayer_; }
+    bool stopWholePlayer() const { return stopWholePlayer_; }
+    const engine::Vector3& inputAxis() const { return inputAxis_; }
+    bool playerCanTakeMoreDamage() const { return playerCanTakeMoreDamage_; }
+
+    void Describe(engine::Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    void TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) override;
+    void StopPlayer(bool stop);
+    void PlayerWin();
+    void Roll();
+
+private:
+    engine::Routine RollRoutine();
+    void OnPlayerDeath();
+    void RecordHealth(float current, float max);
+    void RestoreColor();
+    void TintMaterials(const engine::Color& color);
+    bool IsDead() const;
+
+    bool stopPlayer_ = false;
+    bool stopWholePlayer_ = false;  // set by StopPlayer: the bat's hold then leaves stopPlayer alone
+    engine::Vector3 inputAxis_{0, 0, 0};
+    engine::Vector3 finalVelocity_{0, 0, 0};
+    bool playerCanTakeMoreDamage_ = true;
+    engine::Ref<engine::Rigidbody> rigidBody;
+    engine::Ref<engine::Animator> animator;
+    // Tinted through the renderer's own material instance, so other characters sharing the
+    // authored material stay untouched.
+    engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
+};
+
+}  // namespace Script
