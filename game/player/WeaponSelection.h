@@ -1,13 +1,11 @@
 #pragma once
 
-// Weapon selection cycles the weapons of the player's combat; it compiles once the weapons and the
-// controller are in the build.
+// Weapon selection cycles the weapons of the player's combat; it compiles once the weapons are in
+// the build.
 #if __has_include("game/combat/WeaponBase.h") && __has_include("game/player/Player.h")
-#include "game/player/Player.h"
-#endif
-
-#if defined(PB_PLAYER_CONTROLLER) && __has_include("game/combat/WeaponBase.h")
 #define PB_WEAPON_SELECTION 1
+
+#include "game/player/Player.h"
 
 #include <vector>
 
