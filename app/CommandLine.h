@@ -10,7 +10,6 @@ namespace app {
 // What `pocketbrawl play` was asked to do.
 struct PlayOptions {
     std::string scene;
-    bool bot = false;
     std::optional<double> seconds;
     uint64_t seed = 1;
     int fps = 60;

@@ -1,58 +1,75 @@
-// A small demo of the engine: a scene built in code, stepped for a few simulated seconds, with a
-// line for everything that happens.
+// The sandbox arena, played headless with a scripted input: the character walks through the
+// pickups toward a target dummy, rolls, and stops. Prints health, ammunition and target changes.
 #include <cstdio>
 #include <string>
 
-#include "engine/core/ComponentRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/math/Format.h"
+#include "engine/math/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerData.h"
+#include "game/player/TargetSelection.h"
 
 using namespace engine;
 
-namespace demo {
+namespace {
 
 void Say(const std::string& line) { std::printf("%6.2f s  %s\n", Time::time(), line.c_str()); }
 
-// Walks forward and turns around every two seconds.
-class Walker : public Behaviour {
-    PB_COMPONENT(Walker)
-public:
-    float speed = 2;
-    void Start() override { StartRoutine(TurnEvery(2.0)); }
-    void Update() override { transform().Translate(Vector3(0, 0, speed * Time::deltaTime())); }
-    Routine TurnEvery(double seconds) {
-        while (true) {
-            co_await Seconds(seconds);
-            speed = -speed;
-            Say("walker turns at z = " + Format::Fixed(transform().position().z, 2));
-        }
-    }
-};
-PB_REGISTER_COMPONENT(Walker)
+std::string Status(Script::Player& player) {
+    auto& data = *player.playerDataAsset;
+    Vector3 p = player.transform().position();
+    return "health " + Format::F0(data.currentHealth) + ", bullets " + std::to_string(data.currentBullets) +
+           ", grenades " + std::to_string(data.currentGranades) + ", at (" + Format::Fixed(p.x, 1) + ", " +
+           Format::Fixed(p.z, 1) + ")";
+}
 
-// Drops a crate every second; each crate is removed 1.5 s later.
-class CrateDropper : public Behaviour {
-    PB_COMPONENT(CrateDropper)
-public:
-    int dropped = 0;
-    void Start() override { InvokeRepeating(&CrateDropper::Drop, 1.0f, 1.0f); }
-    void Drop() {
-        GameObject* crate = world().CreateGameObject("crate " + std::to_string(++dropped));
-        world().Destroy(crate, 1.5f);
-        Say("dropped " + crate->name() + ", " + std::to_string(world().objectCount()) + " objects");
-    }
-};
-PB_REGISTER_COMPONENT(CrateDropper)
-
-}  // namespace demo
+}  // namespace
 
 int main() {
+    Random::InitState(1);
     World world;
-    world.CreateGameObject("walker")->AddComponent<demo::Walker>();
-    world.CreateGameObject("dropper")->AddComponent<demo::CrateDropper>();
-    world.RunFor(5.0);
-    std::printf("after %llu frames: %zu objects, %.2f s simulated\n",
-                static_cast<unsigned long long>(world.time().frameCount), world.objectCount(), world.time().time);
+    world.GetSystem<SceneManager>();  // applies the build settings: layers, tags, collisions
+    SceneLoader loader(world);
+    LoadResult loaded = loader.LoadScene("scenes/Sandbox.json");
+    if (!loaded) {
+        std::fprintf(stderr, "%s\n", loaded.error.c_str());
+        return 2;
+    }
+    auto* player = world.FindFirstObjectOfType<Script::Player>();
+    auto* targeting = world.FindFirstObjectOfType<DefaultNamespace::TargetSelection>();
+    if (!player || !targeting || !player->playerDataAsset) {
+        std::fprintf(stderr, "Sandbox.json has no player with its data and target selection\n");
+        return 2;
+    }
+    targeting->OnTargetChange.Add("demo", [](DefaultNamespace::TargetData, DefaultNamespace::TargetData now) {
+        Say(now.IsLive() ? "target: " + now.transform->gameObject().name() : std::string("target lost"));
+    });
+
+    Say("sandbox loaded: " + Status(*player));
+    Input& input = world.input();
+    const float dt = 1.0f / 60;
+    auto run = [&](double seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60 + 0.5); ++f) {
+            world.Step(dt);
+            if (world.time().frameCount % 30 == 0) Say(Status(*player));
+        }
+    };
+    // The camera looks across the street: stick right runs along +z, over the pickups, toward
+    // the dummy.
+    input.SetAxis("Horizontal", 1);
+    run(1.0);
+    input.SetKey("space", true);  // roll
+    run(0.1);
+    input.SetKey("space", false);
+    run(1.4);
+    input.SetAxis("Horizontal", -1);  // turn back: the dummy leaves the sweep
+    run(1.0);
+    input.SetAxis("Horizontal", 0);
+    run(0.5);
+    Say("done: " + Status(*player));
     return 0;
 }

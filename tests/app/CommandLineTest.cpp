@@ -5,12 +5,11 @@
 using app::CommandLine;
 
 TEST(CommandLine, ParsesAFullPlayLine) {
-    auto cl = CommandLine::Parse({"play", "--scene", "Arena", "--bot", "--seconds", "12.5", "--seed", "7", "--fps",
+    auto cl = CommandLine::Parse({"play", "--scene", "Arena", "--seconds", "12.5", "--seed", "7", "--fps",
                                   "30", "--data-dir", "/tmp/d", "--record", "run.json", "--quiet"});
     ASSERT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_EQ(cl.command, CommandLine::Command::Play);
     EXPECT_EQ(cl.play.scene, "Arena");
-    EXPECT_TRUE(cl.play.bot);
     EXPECT_DOUBLE_EQ(*cl.play.seconds, 12.5);
     EXPECT_EQ(cl.play.seed, 7u);
     EXPECT_EQ(cl.play.fps, 30);

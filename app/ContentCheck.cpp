@@ -1,0 +1,61 @@
+#include "app/ContentCheck.h"
+
+#include <filesystem>
+
+#include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/ContentPath.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/TemplateFile.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+
+namespace {
+
+// "content/scenes/X.json", "./content/scenes/X.json" or an absolute path inside the content folder
+// become "scenes/X.json".
+std::string ContentRelative(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    fs::path root = fs::weakly_canonical(engine::ContentPath::Root(), ec);
+    auto rel = p.lexically_relative(root);
+    if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
+    return file;
+}
+
+}  // namespace
+
+CheckReport CheckContentFiles(const std::vector<std::string>& files) {
+    CheckReport report;
+    for (const std::string& given : files) {
+        const std::string file = ContentRelative(given);
+        ++report.checked;
+        engine::World world;
+        world.GetSystem<engine::SceneManager>();  // layers and tags of the build settings
+        std::string error;
+        if (file.rfind("scenes/", 0) == 0) {
+            engine::SceneLoader loader(world);
+            loader.SetLogErrors(false);
+            engine::LoadResult r = loader.LoadScene(file);
+            if (!r) error = r.error;
+        } else if (file.rfind("templates/", 0) == 0) {
+            if (!engine::TemplateFile::Load(file, &error)) {
+                if (error.empty()) error = file + ": cannot be loaded";
+            } else {
+                error.clear();
+            }
+        } else if (file.rfind("assets/", 0) == 0) {
+            auto r = engine::AssetDatabase::Load(file);
+            if (!r.asset) error = r.error;
+        } else {
+            error = given + ": not a scene, template or asset file (expected a path under " +
+                    engine::ContentPath::Root().string() + "/scenes, /templates or /assets)";
+        }
+        if (!error.empty()) report.errors.push_back(error);
+    }
+    return report;
+}
+
+}  // namespace app

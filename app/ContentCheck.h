@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// `pocketbrawl check FILE...`: loads scene, template or asset files (paths under the content
+// folder, e.g. "scenes/Arena.json" or "content/scenes/Arena.json") in a scratch world and reports
+// every error with file, object and field.
+struct CheckReport {
+    std::vector<std::string> errors;  // one line per failed file
+    int checked = 0;
+    bool ok() const { return errors.empty(); }
+};
+
+CheckReport CheckContentFiles(const std::vector<std::string>& files);
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "app/ContentCheck.h"
+#include "engine/data/ContentPath.h"
+
+namespace {
+struct ContentCheckTest : ::testing::Test {
+    void SetUp() override {
+        previous = engine::ContentPath::Root();
+        engine::ContentPath::SetRoot(std::string(PB_TEST_FIXTURES) + "/app/content");
+    }
+    void TearDown() override { engine::ContentPath::SetRoot(previous); }
+    std::filesystem::path previous;
+};
+}  // namespace
+
+TEST_F(ContentCheckTest, ABrokenFileIsReportedWithItsObjectAndField) {
+    app::CheckReport r = app::CheckContentFiles({"scenes/Fine.json", "scenes/Broken.json", "notes.txt"});
+    EXPECT_EQ(r.checked, 3);
+    ASSERT_EQ(r.errors.size(), 2u);
+    EXPECT_NE(r.errors[0].find("scenes/Broken.json"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find("object \"crate\""), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find("field \"size\""), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("notes.txt: not a scene, template or asset file"), std::string::npos) << r.errors[1];
+}
+
+TEST_F(ContentCheckTest, PathsMayIncludeTheContentFolder) {
+    std::string full = std::string(PB_TEST_FIXTURES) + "/app/content/scenes/Fine.json";
+    EXPECT_TRUE(app::CheckContentFiles({full}).ok());
+}

@@ -1,0 +1,5 @@
+#include "game/SweepTestScene.h"
+
+namespace sweeptest {
+PB_REGISTER_COMPONENT(TargetDouble)
+}
