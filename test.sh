@@ -8,10 +8,10 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 start=$(date +%s)
 
-echo "== dev build"
+echo "== dev build ($(( $(date +%s) - start )) s)"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
-echo "== tests (dev)"
+echo "== tests (dev) ($(( $(date +%s) - start )) s)"
 ctest --test-dir build/dev -L unit -j "$jobs" --output-on-failure
 if ctest --test-dir build/dev -N -L soak | grep -q 'Total Tests: [1-9]'; then
   echo "== soak (dev)"
@@ -21,17 +21,17 @@ fi
 if command -v clang++-14 >/dev/null; then
   # clang builds the engine with sanitizers here: its tests run once more under clang's ASan
   # (coroutines behave differently across compilers), then the loader is fuzzed for 30 s.
-  echo "== clang: engine tests under ASan, then a bounded fuzz run of the loader"
+  echo "== clang: engine tests under ASan, then a bounded fuzz run of the loader ($(( $(date +%s) - start )) s)"
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$jobs" --target engine_tests scene_loader_fuzz
   ASAN_OPTIONS=detect_leaks=1 ./build/fuzz/tests/engine_tests --gtest_brief=1
   ctest --test-dir build/fuzz -L fuzz --output-on-failure
 fi
 
-echo "== asan build"
+echo "== asan build ($(( $(date +%s) - start )) s)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-echo "== tests (asan)"
+echo "== tests (asan) ($(( $(date +%s) - start )) s)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L unit -j "$jobs" --output-on-failure
 

@@ -1,6 +1,6 @@
 // pocketbrawl: plays the game's scenes headless from the command line.
+#include <cctype>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,8 +43,9 @@ int Check(const std::vector<std::string>& files) {
 
 // A scene of the build list by name, or a test scene file scenes/NAME.json.
 bool LoadNamedScene(engine::World& world, const std::string& name, std::string& error) {
-    static const std::regex plain("[A-Za-z0-9_]+");
-    if (!std::regex_match(name, plain)) {
+    bool plain = !name.empty();
+    for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (!plain) {
         error = "bad scene name \"" + name + "\" (letters, digits and _ only)";
         return false;
     }

@@ -12,6 +12,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 #include "engine/routines/Wait.h"
+#include "game/combat/Mine.h"
 #include "game/player/CameraShake.h"
 #include "game/player/CameraShakeData.h"
 #include "game/player/PlayerCombat.h"
@@ -32,13 +33,8 @@ constexpr float kHitTrauma = 0.02f;
 constexpr float kMineTrauma = 0.6f;
 constexpr float kTintSeconds = 0.15f;
 
-// Mines are told by their registered type name, so the controller needs no header of theirs.
-bool IsMine(const engine::GameObject* causer) {
-    if (!causer) return false;
-    for (auto& c : causer->components())
-        if (c->Type().name == "Mine") return true;
-    return false;
-}
+// A story mine's blast gets through a roll; a pumpkin mine is no Mine, so a roll dodges it.
+bool IsMine(const engine::GameObject* causer) { return causer && causer->GetComponent<Mine>(); }
 }  // namespace
 
 void Player::Describe(engine::Fields& f) {

@@ -20,18 +20,13 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/BuildSettings.h"
 #include "game/combat/BtcEventAsset.h"
+#include "game/combat/Mine.h"
 #include "game/player/CameraShake.h"
 
 using engine::Vector3;
 using Script::Player;
 
 namespace {
-
-// Stands for a land mine: the controller tells mines by their registered type name.
-class Mine : public engine::Behaviour {
-    PB_COMPONENT(Mine)
-};
-PB_REGISTER_COMPONENT(Mine)
 
 constexpr float kDt = 1.0f / 60.0f;
 
