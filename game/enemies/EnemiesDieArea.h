@@ -1,10 +1,7 @@
 #pragma once
 
-#if __has_include("game/enemies/Enemy.h")
-#include "game/enemies/Enemy.h"
-#endif
-
-#if defined(PB_ENEMY) && __has_include("engine/physics/Collider.h")
+// The area records enemies, so it waits for the enemy base.
+#if __has_include("game/enemies/Enemy.h") && __has_include("game/player/IFleeTargetSelection.h")
 #define PB_ENEMIES_DIE_AREA 1
 
 #include <vector>

@@ -18,10 +18,8 @@
 #include "engine/routines/Wait.h"
 #include "game/combat/Health.h"
 #include "game/core/Helper.h"
-#if __has_include("game/enemies/Enemy.h")
+#if __has_include("game/enemies/Enemy.h") && __has_include("game/player/IFleeTargetSelection.h")
 #include "game/enemies/Enemy.h"
-#endif
-#ifdef PB_ENEMY
 #define PB_SPAWNER_HAS_ENEMY 1
 #endif
 

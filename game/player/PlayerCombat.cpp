@@ -14,8 +14,6 @@
 #include "engine/routines/Wait.h"
 #if __has_include("game/combat/GrenadeWeapon.h")
 #include "game/combat/GrenadeWeapon.h"
-#endif
-#ifdef PB_GRENADE_WEAPON
 #define PB_HAS_GRENADE_WEAPON 1
 #endif
 

@@ -297,7 +297,7 @@ TEST(EnemySpawner, AnEmptyListWithABatchOfZeroIsFine) {
     EXPECT_FALSE(s.spawner->misconfigured());
 }
 
-#ifdef PB_ENEMY
+#ifdef PB_TEST_STANDING_ENEMY
 TEST(EnemySpawner, CountsItsEnemiesDownThroughTheirDeathEventOnly) {
     SpawnerScene s;
     s.fighter->AddComponent<spawntest::StandingEnemy>();

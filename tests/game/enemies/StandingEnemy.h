@@ -3,11 +3,9 @@
 // An enemy that stands where it is put: the enemy base's life and death without any pursuit, for
 // the components that only count or clear enemies.
 
-#if __has_include("game/enemies/Enemy.h")
+#if __has_include("game/enemies/Enemy.h") && __has_include("game/player/IFleeTargetSelection.h")
+#define PB_TEST_STANDING_ENEMY 1
 #include "game/enemies/Enemy.h"
-#endif
-
-#ifdef PB_ENEMY
 #include "engine/core/ComponentType.h"
 
 namespace spawntest {

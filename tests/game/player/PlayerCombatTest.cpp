@@ -16,6 +16,7 @@
 #include "game/combat/TargetDummy.h"
 #if __has_include("game/combat/GrenadeWeapon.h")
 #include "game/combat/GrenadeWeapon.h"
+#define PB_TEST_GRENADE_WEAPON 1
 #endif
 
 using combattest::CombatScene;
@@ -152,7 +153,7 @@ TEST(PlayerCombat, ThrowTakesAGrenadeAtOnceAndEmptiesTheHandUntilTheClipEnds) {
     EXPECT_TRUE(s.pistol->gameObject().activeSelf());
 }
 
-#ifdef PB_GRENADE_WEAPON
+#ifdef PB_TEST_GRENADE_WEAPON
 TEST(PlayerCombat, TheReleasedGrenadeIsThrownAtEnemiesWithTheCombatsValues) {
     CombatScene s;
     s.grenade->AddComponent<engine::Rigidbody>();
