@@ -21,7 +21,7 @@ fi
 if command -v clang++-14 >/dev/null; then
   # clang builds the engine with sanitizers here: its tests run once more under clang's ASan
   # (coroutines behave differently across compilers), then the loader is fuzzed for 30 s.
-  echo "== clang: engine tests under ASan, then a bounded fuzz run of the loader"
+  echo "== clang: engine tests under ASan, then a bounded fuzz run of the loader ($(( $(date +%s) - start )) s)"
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$jobs" --target engine_tests scene_loader_fuzz
   ASAN_OPTIONS=detect_leaks=1 ./build/fuzz/tests/engine_tests --gtest_brief=1
@@ -35,4 +35,4 @@ echo "== tests (asan) ($(( $(date +%s) - start )) s)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L unit -j "$jobs" --output-on-failure
 
-echo "== all tests passed in $(( $(date +%s) - start )) s ($(( $(date +%s) - start )) s)"
+echo "== all tests passed in $(( $(date +%s) - start )) s"

@@ -15,6 +15,8 @@
 #include "game/combat/Mine.h"
 #include "game/player/CameraShake.h"
 #include "game/player/CameraShakeData.h"
+#include "game/player/PlayerCombat.h"
+#include "game/player/WeaponSelection.h"
 
 namespace Script {
 
@@ -25,6 +27,8 @@ using engine::Vector3;
 
 namespace {
 const int kIsMoving = engine::Animator::StringToHash("IsMoving");
+const int kWeapon = engine::Animator::StringToHash("Weapon");
+const int kSwitcher = engine::Animator::StringToHash("Switcher");
 constexpr float kHitTrauma = 0.02f;
 constexpr float kMineTrauma = 0.6f;
 constexpr float kTintSeconds = 0.15f;
@@ -67,6 +71,12 @@ void Player::Awake() {
     health->OnDeath.Add(this, &Player::OnPlayerDeath);
     canUseRoll = true;
     if (playerDataAsset) playerDataAsset->Initialize();
+
+#ifdef PB_PLAYER_COMBAT
+    weaponSelection = GetComponent<DefaultNamespace::WeaponSelection>();
+    combat = GetComponent<DefaultNamespace::PlayerCombat>();
+    if (auto* s = weaponSelection.Get()) s->OnWeaponChange.Add(this, &Player::WeaponSelection_OnWeaponChange);
+#endif
 }
 
 void Player::Start() {
@@ -86,6 +96,9 @@ void Player::OnDestroy() {
         h->OnHealthChange.Remove(this, &Player::RecordHealth);
         h->OnDeath.Remove(this, &Player::OnPlayerDeath);
     }
+#ifdef PB_PLAYER_COMBAT
+    if (auto* s = weaponSelection.Get()) s->OnWeaponChange.Remove(this, &Player::WeaponSelection_OnWeaponChange);
+#endif
 }
 
 bool Player::IsDead() const { return !health || health->IsDead(); }
@@ -95,7 +108,8 @@ void Player::RecordHealth(float current, float) {
 }
 
 void Player::Update() {
-    if (IsDead() || stopPlayer_) return;
+    ApplyBatHold();
+    if (IsDead() || stopPlayer_ || HeldByWeapons()) return;
 
     const engine::Input& input = world().input();
     float jh = 0, jv = 0;
@@ -122,6 +136,7 @@ void Player::Update() {
 }
 
 void Player::FixedUpdate() {
+    if (HeldByWeapons()) return;
     if (isRolling || IsDead() || stopPlayer_) return;
     engine::Rigidbody* body = rigidBody.Get();
     engine::Transform* camera = cameraTransform.Get();
@@ -142,6 +157,9 @@ void Player::FixedUpdate() {
 
 void Player::Roll() {
     if (IsDead() || stopPlayer_ || !canUseRoll) return;
+#ifdef PB_PLAYER_COMBAT
+    if (auto* c = combat.Get(); c && c->isThrowingGrenade) return;
+#endif
     StartRoutine(RollRoutine());
 }
 
@@ -219,5 +237,41 @@ void Player::OnPlayerDeath() {
     }
     if (auto* source = audioSource.Get()) source->Play();
 }
+
+bool Player::HeldByWeapons() const {
+    if (blockMovementWeaponSelection_) return true;
+#ifdef PB_PLAYER_COMBAT
+    if (auto* c = combat.Get(); c && c->isThrowingGrenade) return true;
+#endif
+    return false;
+}
+
+void Player::ApplyBatHold() {
+#ifdef PB_PLAYER_COMBAT
+    auto* c = combat.Get();
+    auto* w = c ? c->weapon.Get() : nullptr;
+    // A script's hold (StopPlayer) takes the bat's place.
+    if (!w || w->weaponType != DefaultNamespace::WeaponType::Bat || stopWholePlayer_) return;
+    stopPlayer_ = !w->allowToAttack;
+    if (!w->allowToAttack)
+        if (auto* body = rigidBody.Get()) body->SetVelocity(Vec3::Zero);
+#endif
+}
+
+void Player::WeaponSelection_OnWeaponChange(DefaultNamespace::WeaponBase* currentWeapon) {
+#ifdef PB_PLAYER_COMBAT
+    if (auto* a = animator.Get()) {
+        if (currentWeapon) a->SetInteger(kWeapon, static_cast<int>(currentWeapon->weaponType));
+        a->Play(kSwitcher);
+    }
+    blockMovementWeaponSelection_ = true;
+    if (auto* body = rigidBody.Get()) body->SetVelocity(Vec3::Zero);
+    Invoke(&Player::ReleaseWeaponSelectionBlock, kWeaponChangeHold);
+#else
+    (void)currentWeapon;
+#endif
+}
+
+void Player::ReleaseWeaponSelectionBlock() { blockMovementWeaponSelection_ = false; }
 
 }  // namespace Script

@@ -17,6 +17,12 @@
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerRelayAsset.h"
 
+namespace DefaultNamespace {
+class PlayerCombat;
+class WeaponBase;
+class WeaponSelection;
+}  // namespace DefaultNamespace
+
 namespace Script {
 
 // The story character: joystick and keyboard to velocity, facing, the dive roll, damage with a
@@ -47,6 +53,9 @@ public:
     bool stopWholePlayer() const { return stopWholePlayer_; }
     const engine::Vector3& inputAxis() const { return inputAxis_; }
     bool playerCanTakeMoreDamage() const { return playerCanTakeMoreDamage_; }
+    // Movement is held for a moment after each weapon change.
+    bool blockMovementWeaponSelection() const { return blockMovementWeaponSelection_; }
+    static constexpr float kWeaponChangeHold = 0.3f;
 
     void Describe(engine::Fields& f) override;
     void Awake() override;
@@ -67,6 +76,11 @@ private:
     void RestoreColor();
     void TintMaterials(const engine::Color& color);
     bool IsDead() const;
+    // The holds that the weapons put on the controller: a weapon change, a grenade throw.
+    bool HeldByWeapons() const;
+    void ApplyBatHold();
+    void WeaponSelection_OnWeaponChange(DefaultNamespace::WeaponBase* currentWeapon);
+    void ReleaseWeaponSelectionBlock();
 
     bool stopPlayer_ = false;
     bool stopWholePlayer_ = false;  // set by StopPlayer: the bat's hold then leaves stopPlayer alone
@@ -78,6 +92,9 @@ private:
     // Tinted through the renderer's own material instance, so other characters sharing the
     // authored material stay untouched.
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
+    bool blockMovementWeaponSelection_ = false;
+    engine::Ref<DefaultNamespace::WeaponSelection> weaponSelection;
+    engine::Ref<DefaultNamespace::PlayerCombat> combat;
 };
 
 }  // namespace Script

@@ -1,0 +1,24 @@
+#pragma once
+
+// An enemy that stands where it is put: the enemy base's life and death without any pursuit, for
+// the components that only count or clear enemies.
+
+#if __has_include("game/enemies/Enemy.h") && __has_include("game/player/IFleeTargetSelection.h")
+#define PB_TEST_STANDING_ENEMY 1
+#include "game/enemies/Enemy.h"
+#include "engine/core/ComponentType.h"
+
+namespace spawntest {
+
+class StandingEnemy : public Enemies::Enemy {
+    PB_COMPONENT(StandingEnemy)
+protected:
+    void Flee() override {}
+    void DetectionTrigger_OnTargetEnter(engine::Transform*) override {}
+    void DetectionTrigger_OnTargetExit(engine::Transform*) override {}
+    engine::Task AttackAsync(engine::Transform*) override { co_return; }
+};
+
+}  // namespace spawntest
+
+#endif
