@@ -1,6 +1,5 @@
 #include "game/enemies/EnemiesDieArea.h"
 
-#ifdef PB_ENEMIES_DIE_AREA
 #include <algorithm>
 #include <string>
 
@@ -61,4 +60,3 @@ void EnemiesDieArea::OnDestroy() {
     enemies_.clear();
 }
 
-#endif

@@ -1,8 +1,6 @@
 #pragma once
 
 // The area records enemies, so it waits for the enemy base.
-#if __has_include("game/enemies/Enemy.h") && __has_include("game/player/IFleeTargetSelection.h")
-#define PB_ENEMIES_DIE_AREA 1
 
 #include <vector>
 
@@ -36,4 +34,3 @@ private:
     std::vector<engine::Ref<Enemies::Enemy>> enemies_;
 };
 
-#endif

@@ -1,6 +1,5 @@
 #include "game/enemies/EnemySpawner.h"
 
-#ifdef PB_ENEMY_SPAWNER
 #include <algorithm>
 #include <cstdint>
 
@@ -18,10 +17,7 @@
 #include "engine/routines/Wait.h"
 #include "game/combat/Health.h"
 #include "game/core/Helper.h"
-#if __has_include("game/enemies/Enemy.h") && __has_include("game/player/IFleeTargetSelection.h")
 #include "game/enemies/Enemy.h"
-#define PB_SPAWNER_HAS_ENEMY 1
-#endif
 
 namespace DefaultNamespace {
 
@@ -41,12 +37,10 @@ void WarpEnemy(E& enemy, const Vector3& point) {
 }
 
 void Place(engine::GameObject& copy, const Vector3& point) {
-#ifdef PB_SPAWNER_HAS_ENEMY
     if (auto* enemy = copy.GetComponent<Enemies::Enemy>()) {
         WarpEnemy(*enemy, point);
         return;
     }
-#endif
     if (auto* agent = copy.GetComponent<engine::NavMeshAgent>(); agent && agent->Warp(point)) return;
     copy.transform().SetPosition(point);
 }
@@ -58,20 +52,16 @@ void Subscribe(E& publisher, const std::string& key, std::function<void()> fn, c
 }
 
 engine::Component* Counted(engine::GameObject& copy) {
-#ifdef PB_SPAWNER_HAS_ENEMY
     if (auto* enemy = copy.GetComponent<Enemies::Enemy>()) return enemy;
-#endif
     return copy.GetComponent<Health>();
 }
 
 bool SubscribeDeath(engine::Component& counted, const std::string& key, std::function<void()> fn,
                     const engine::Object* receiver) {
-#ifdef PB_SPAWNER_HAS_ENEMY
     if (auto* enemy = dynamic_cast<Enemies::Enemy*>(&counted)) {
         Subscribe(*enemy, key, std::move(fn), receiver);
         return true;
     }
-#endif
     if (auto* health = dynamic_cast<Health*>(&counted)) {
         Subscribe(*health, key, std::move(fn), receiver);
         return true;
@@ -80,12 +70,10 @@ bool SubscribeDeath(engine::Component& counted, const std::string& key, std::fun
 }
 
 void UnsubscribeDeath(engine::Component& counted, const std::string& key) {
-#ifdef PB_SPAWNER_HAS_ENEMY
     if (auto* enemy = dynamic_cast<Enemies::Enemy*>(&counted)) {
         enemy->OnDeath.Remove(key);
         return;
     }
-#endif
     if (auto* health = dynamic_cast<Health*>(&counted)) health->OnDeath.Remove(key);
 }
 
@@ -271,4 +259,3 @@ void EnemySpawner::HashState(engine::StateHasher& h) const {
 
 }  // namespace DefaultNamespace
 
-#endif

@@ -2,8 +2,6 @@
 
 // Spawning needs the physics (the box volume, the ground ray) and the template copies of the data
 // layer; until both are in the build it compiles to nothing.
-#if __has_include("engine/physics/BoxCollider.h") && __has_include("engine/data/Instantiate.h")
-#define PB_ENEMY_SPAWNER 1
 
 #include <cstdint>
 #include <functional>
@@ -87,4 +85,3 @@ private:
 
 }  // namespace DefaultNamespace
 
-#endif

@@ -1,6 +1,5 @@
 #include "game/enemies/OleadasEnemigas.h"
 
-#ifdef PB_OLEADAS_ENEMIGAS
 #include <algorithm>
 #include <string>
 
@@ -62,4 +61,3 @@ engine::Routine OleadasEnemigas::ActivarObjetoTemporalmente() {
     if (auto* still = objetoActivar.Get()) still->SetActive(false);
 }
 
-#endif

@@ -1,7 +1,5 @@
 #pragma once
 
-#if __has_include("engine/data/Instantiate.h")
-#define PB_OLEADAS_ENEMIGAS 1
 
 #include <vector>
 
@@ -41,4 +39,3 @@ private:
     std::vector<engine::Ref<engine::GameObject>> objetosActuales_;
 };
 
-#endif

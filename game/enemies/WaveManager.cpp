@@ -1,6 +1,5 @@
 #include "game/enemies/WaveManager.h"
 
-#ifdef PB_WAVE_MANAGER
 #include <algorithm>
 #include <string>
 
@@ -70,4 +69,3 @@ void WaveManager::HashState(engine::StateHasher& h) const {
     h.Add(static_cast<int64_t>(enemiesPerWave_));
 }
 
-#endif

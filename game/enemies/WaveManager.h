@@ -1,7 +1,5 @@
 #pragma once
 
-#if __has_include("engine/data/Instantiate.h")
-#define PB_WAVE_MANAGER 1
 
 #include <cstdint>
 #include <vector>
@@ -49,4 +47,3 @@ private:
     bool reported_ = false;
 };
 
-#endif

@@ -72,11 +72,9 @@ void Player::Awake() {
     canUseRoll = true;
     if (playerDataAsset) playerDataAsset->Initialize();
 
-#ifdef PB_PLAYER_COMBAT
     weaponSelection = GetComponent<DefaultNamespace::WeaponSelection>();
     combat = GetComponent<DefaultNamespace::PlayerCombat>();
     if (auto* s = weaponSelection.Get()) s->OnWeaponChange.Add(this, &Player::WeaponSelection_OnWeaponChange);
-#endif
 }
 
 void Player::Start() {
@@ -96,9 +94,7 @@ void Player::OnDestroy() {
         h->OnHealthChange.Remove(this, &Player::RecordHealth);
         h->OnDeath.Remove(this, &Player::OnPlayerDeath);
     }
-#ifdef PB_PLAYER_COMBAT
     if (auto* s = weaponSelection.Get()) s->OnWeaponChange.Remove(this, &Player::WeaponSelection_OnWeaponChange);
-#endif
 }
 
 bool Player::IsDead() const { return !health || health->IsDead(); }
@@ -157,9 +153,7 @@ void Player::FixedUpdate() {
 
 void Player::Roll() {
     if (IsDead() || stopPlayer_ || !canUseRoll) return;
-#ifdef PB_PLAYER_COMBAT
     if (auto* c = combat.Get(); c && c->isThrowingGrenade) return;
-#endif
     StartRoutine(RollRoutine());
 }
 
@@ -240,14 +234,11 @@ void Player::OnPlayerDeath() {
 
 bool Player::HeldByWeapons() const {
     if (blockMovementWeaponSelection_) return true;
-#ifdef PB_PLAYER_COMBAT
     if (auto* c = combat.Get(); c && c->isThrowingGrenade) return true;
-#endif
     return false;
 }
 
 void Player::ApplyBatHold() {
-#ifdef PB_PLAYER_COMBAT
     auto* c = combat.Get();
     auto* w = c ? c->weapon.Get() : nullptr;
     // A script's hold (StopPlayer) takes the bat's place.
@@ -255,11 +246,9 @@ void Player::ApplyBatHold() {
     stopPlayer_ = !w->allowToAttack;
     if (!w->allowToAttack)
         if (auto* body = rigidBody.Get()) body->SetVelocity(Vec3::Zero);
-#endif
 }
 
 void Player::WeaponSelection_OnWeaponChange(DefaultNamespace::WeaponBase* currentWeapon) {
-#ifdef PB_PLAYER_COMBAT
     if (auto* a = animator.Get()) {
         if (currentWeapon) a->SetInteger(kWeapon, static_cast<int>(currentWeapon->weaponType));
         a->Play(kSwitcher);
@@ -267,9 +256,6 @@ void Player::WeaponSelection_OnWeaponChange(DefaultNamespace::WeaponBase* curren
     blockMovementWeaponSelection_ = true;
     if (auto* body = rigidBody.Get()) body->SetVelocity(Vec3::Zero);
     Invoke(&Player::ReleaseWeaponSelectionBlock, kWeaponChangeHold);
-#else
-    (void)currentWeapon;
-#endif
 }
 
 void Player::ReleaseWeaponSelectionBlock() { blockMovementWeaponSelection_ = false; }

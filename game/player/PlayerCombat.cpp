@@ -1,6 +1,5 @@
 #include "game/player/PlayerCombat.h"
 
-#ifdef PB_PLAYER_COMBAT
 #include <string>
 
 #include "engine/core/ComponentRegistration.h"
@@ -12,10 +11,7 @@
 #include "engine/data/Instantiate.h"
 #include "engine/math/Vec3.h"
 #include "engine/routines/Wait.h"
-#if __has_include("game/combat/GrenadeWeapon.h")
 #include "game/combat/GrenadeWeapon.h"
-#define PB_HAS_GRENADE_WEAPON 1
-#endif
 
 namespace DefaultNamespace {
 
@@ -39,15 +35,10 @@ void Throw(G& grenade, const Vector3& direction, float force, float damage, floa
 // Hands the throw to the grenade on the copy; false when the copy carries none.
 bool ThrowFrom(engine::GameObject& copy, const Vector3& direction, float force, float damage, float range,
                engine::GameObject& causer) {
-#ifdef PB_HAS_GRENADE_WEAPON
     auto* grenade = copy.GetComponent<GrenadeWeapon>();
     if (!grenade) return false;
     Throw(*grenade, direction, force, damage, range, causer);
     return true;
-#else
-    (void)copy, (void)direction, (void)force, (void)damage, (void)range, (void)causer;
-    return false;
-#endif
 }
 }  // namespace
 
@@ -199,4 +190,3 @@ void PlayerCombat::HashState(engine::StateHasher& h) const {
 
 }  // namespace DefaultNamespace
 
-#endif

@@ -2,9 +2,6 @@
 
 #include "game/player/WeaponSelection.h"
 
-#if defined(PB_WEAPON_SELECTION) && __has_include("game/player/TargetSelection.h") && \
-    __has_include("engine/data/Instantiate.h") && __has_include("engine/render/LineRenderer.h")
-#define PB_PLAYER_COMBAT 1
 
 #include <memory>
 
@@ -77,5 +74,3 @@ private:
 };
 
 }  // namespace DefaultNamespace
-
-#endif

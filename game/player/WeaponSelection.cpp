@@ -1,6 +1,5 @@
 #include "game/player/WeaponSelection.h"
 
-#ifdef PB_WEAPON_SELECTION
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -73,4 +72,3 @@ void WeaponSelection::HashState(engine::StateHasher& h) const {
 
 }  // namespace DefaultNamespace
 
-#endif

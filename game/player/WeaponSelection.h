@@ -2,8 +2,6 @@
 
 // Weapon selection cycles the weapons of the player's combat; it compiles once the weapons are in
 // the build.
-#if __has_include("game/combat/WeaponBase.h") && __has_include("game/player/Player.h")
-#define PB_WEAPON_SELECTION 1
 
 #include "game/player/Player.h"
 
@@ -49,4 +47,3 @@ private:
 
 }  // namespace DefaultNamespace
 
-#endif

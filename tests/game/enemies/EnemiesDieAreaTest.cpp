@@ -1,6 +1,5 @@
 #include "game/enemies/EnemiesDieArea.h"
 
-#ifdef PB_ENEMIES_DIE_AREA
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -160,4 +159,3 @@ TEST(EnemiesDieArea, AnAreaDestroyedBeforeItsEnemiesLeavesTheirDeathsAlone) {
     EXPECT_EQ(s.deaths[0], 1);
 }
 
-#endif

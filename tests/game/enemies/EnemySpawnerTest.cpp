@@ -1,6 +1,5 @@
 #include "game/enemies/EnemySpawner.h"
 
-#ifdef PB_ENEMY_SPAWNER
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -297,7 +296,6 @@ TEST(EnemySpawner, AnEmptyListWithABatchOfZeroIsFine) {
     EXPECT_FALSE(s.spawner->misconfigured());
 }
 
-#ifdef PB_TEST_STANDING_ENEMY
 TEST(EnemySpawner, CountsItsEnemiesDownThroughTheirDeathEventOnly) {
     SpawnerScene s;
     s.fighter->AddComponent<spawntest::StandingEnemy>();
@@ -315,6 +313,4 @@ TEST(EnemySpawner, CountsItsEnemiesDownThroughTheirDeathEventOnly) {
     EXPECT_EQ(s.spawner->currentEnemiesSpawned(), 1);
     EXPECT_EQ(s.spawner->currentStage(), 1);
 }
-#endif
 
-#endif

@@ -1,6 +1,5 @@
 #include "game/enemies/OleadasEnemigas.h"
 
-#ifdef PB_OLEADAS_ENEMIGAS
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,4 +94,3 @@ TEST(OleadasEnemigas, AReportOfAnObjectNotInTheSquadLeavesItAlone) {
     EXPECT_TRUE(squad->objetoDesactivar->activeSelf());
 }
 
-#endif

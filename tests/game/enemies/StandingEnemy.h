@@ -3,8 +3,6 @@
 // An enemy that stands where it is put: the enemy base's life and death without any pursuit, for
 // the components that only count or clear enemies.
 
-#if __has_include("game/enemies/Enemy.h") && __has_include("game/player/IFleeTargetSelection.h")
-#define PB_TEST_STANDING_ENEMY 1
 #include "game/enemies/Enemy.h"
 #include "engine/core/ComponentType.h"
 
@@ -21,4 +19,3 @@ protected:
 
 }  // namespace spawntest
 
-#endif

@@ -1,6 +1,5 @@
 #include "game/enemies/WaveManager.h"
 
-#ifdef PB_WAVE_MANAGER
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -124,4 +123,3 @@ TEST(WaveManager, MissingTemplatesOrPointAreReportedAndSendNothing) {
     }
 }
 
-#endif

@@ -6,7 +6,6 @@
 
 #include "game/player/PlayerCombat.h"
 
-#ifdef PB_PLAYER_COMBAT
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -160,4 +159,3 @@ struct CombatScene {
 
 }  // namespace combattest
 
-#endif

@@ -1,6 +1,5 @@
 #include "CombatTestScene.h"
 
-#ifdef PB_PLAYER_COMBAT
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,10 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UiCall.h"
 #include "game/combat/TargetDummy.h"
-#if __has_include("game/combat/GrenadeWeapon.h")
 #include "game/combat/GrenadeWeapon.h"
-#define PB_TEST_GRENADE_WEAPON 1
-#endif
 
 using combattest::CombatScene;
 using combattest::kDt;
@@ -153,7 +149,6 @@ TEST(PlayerCombat, ThrowTakesAGrenadeAtOnceAndEmptiesTheHandUntilTheClipEnds) {
     EXPECT_TRUE(s.pistol->gameObject().activeSelf());
 }
 
-#ifdef PB_TEST_GRENADE_WEAPON
 TEST(PlayerCombat, TheReleasedGrenadeIsThrownAtEnemiesWithTheCombatsValues) {
     CombatScene s;
     s.grenade->AddComponent<engine::Rigidbody>();
@@ -170,7 +165,6 @@ TEST(PlayerCombat, TheReleasedGrenadeIsThrownAtEnemiesWithTheCombatsValues) {
     EXPECT_FLOAT_EQ(g->damageToTake(), 45);
     EXPECT_FLOAT_EQ(g->rangeOfImpact(), 4.5f);
 }
-#endif
 
 TEST(PlayerCombat, ThrowWithoutGrenadesDoesNothing) {
     CombatScene s;
@@ -276,4 +270,3 @@ TEST(PlayerCombat, AMissingWeaponOrPivotIsASceneFaultNotACrash) {
     s.combat->StopFiring();
 }
 
-#endif

@@ -1,6 +1,5 @@
 #include "CombatTestScene.h"
 
-#ifdef PB_PLAYER_COMBAT
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,4 +93,3 @@ TEST(Player, AScriptHoldTurnsTheBatRuleOff) {
     EXPECT_GT(Speed(s), 1.0f);
 }
 
-#endif

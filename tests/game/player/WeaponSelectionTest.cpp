@@ -1,6 +1,5 @@
 #include "CombatTestScene.h"
 
-#ifdef PB_PLAYER_COMBAT
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -103,4 +102,3 @@ TEST(WeaponSelection, AnEmptyListIgnoresChanges) {
     EXPECT_EQ(s.combat->weapon.Get(), s.pistol);
 }
 
-#endif
