@@ -12,7 +12,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 }
 
-void detail::PromiseBase::Suspend(WaitSpec&& spec) { runner->Suspend(index, generation, std::move(spec)); }
+void detail::PromiseBase::Suspend(WaitSpec&& request) { runner->Suspend(index, generation, std::move(request)); }
 
 CoroutineRunner::CoroutineRunner(const TimeState& time)
     : time_(time), self_(std::make_shared<CoroutineRunner*>(this)) {}
@@ -153,12 +153,12 @@ void CoroutineRunner::RegisterWithToken(uint32_t index) {
     state->waiters.push_back({self_, index, r.generation, r.waitSeq});
 }
 
-void CoroutineRunner::Suspend(uint32_t index, uint32_t generation, WaitSpec&& spec) {
+void CoroutineRunner::Suspend(uint32_t index, uint32_t generation, WaitSpec&& request) {
     Record* r = Live(index, generation);
     if (!r) return;
     r->running = false;
     if (!runningStack_.empty() && runningStack_.back() == index) runningStack_.pop_back();
-    if (r->killed || spec.token.IsCancellationRequested()) {
+    if (r->killed || request.token.IsCancellationRequested()) {
         MarkDead(*r);
         CoroutineId parent = r->continuation;
         r->continuation = {};
@@ -166,7 +166,7 @@ void CoroutineRunner::Suspend(uint32_t index, uint32_t generation, WaitSpec&& sp
         Kill(parent);
         return;
     }
-    r->wait = std::move(spec);
+    r->wait = std::move(request);
     r->waitSeq = ++seq_;
     r->waitFrame = time_.frameCount;
     r->waitFixedStep = fixedStepsBegun_;

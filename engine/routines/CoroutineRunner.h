@@ -75,7 +75,7 @@ public:
     void SetContinuation(CoroutineId child, CoroutineId parent);
 
     // Called from awaiters and final suspension.
-    void Suspend(uint32_t index, uint32_t generation, WaitSpec&& spec);
+    void Suspend(uint32_t index, uint32_t generation, WaitSpec&& request);
     std::coroutine_handle<> Finish(uint32_t index, uint32_t generation, bool failed);
 
     // Timed calls in scaled time; repeat > 0 makes them repeat.

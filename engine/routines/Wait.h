@@ -23,17 +23,17 @@ struct PromiseBase {
     CoroutineRunner* runner = nullptr;
     uint32_t index = 0;
     uint32_t generation = 0;
-    void Suspend(WaitSpec&& spec);
+    void Suspend(WaitSpec&& request);
 };
 }  // namespace detail
 
 // The awaitable returned by every wait function.
 struct [[nodiscard]] Wait {
-    WaitSpec spec;
+    WaitSpec request;
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        static_cast<detail::PromiseBase&>(h.promise()).Suspend(std::move(spec));
+        static_cast<detail::PromiseBase&>(h.promise()).Suspend(std::move(request));
     }
     void await_resume() const noexcept {}
 };
