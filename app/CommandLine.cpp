@@ -27,7 +27,7 @@ bool ParseInteger(const std::string& s, T& out) {
 
 std::string CommandLine::Usage() {
     return "usage:\n"
-           "  pocketbrawl play --scene NAME [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
+           "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
            "                   [--record FILE] [--replay FILE] [--quiet]\n"
            "  pocketbrawl scenes\n"
            "  pocketbrawl check FILE...\n";
@@ -70,6 +70,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--quiet") {
             p.quiet = true;
+        } else if (a == "--bot") {
+            p.bot = true;
         } else if (a == "--scene") {
             if (!value(p.scene)) return cl;
         } else if (a == "--seconds") {
@@ -108,6 +110,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (p.scene.empty() && !p.replay) cl.error = "play needs --scene NAME (or --replay FILE)";
     if (p.record && p.replay) cl.error = "--record and --replay cannot be used together";
+    if (p.bot && p.replay) cl.error = "--bot and --replay cannot be used together";
     return cl;
 }
 

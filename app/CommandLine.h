@@ -16,6 +16,7 @@ struct PlayOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> record;
     std::optional<std::string> replay;
+    bool bot = false;
     bool quiet = false;
 };
 

@@ -28,9 +28,16 @@ bool InputRecording::Save(const std::string& path, std::string* error) const {
             if (!previous.keys.count(k)) down.push_back(k);
         for (auto& k : previous.keys)
             if (!f.keys.count(k)) up.push_back(k);
+        Json press = Json::array(), release = Json::array();
+        for (auto& b : f.buttons)
+            if (!previous.buttons.count(b)) press.push_back(b);
+        for (auto& b : previous.buttons)
+            if (!f.buttons.count(b)) release.push_back(b);
         if (!axes.empty()) c["axes"] = axes;
         if (!down.empty()) c["down"] = down;
         if (!up.empty()) c["up"] = up;
+        if (!press.empty()) c["press"] = press;
+        if (!release.empty()) c["release"] = release;
         if (!c.empty()) {
             c["frame"] = i;
             changes.push_back(c);
@@ -93,13 +100,20 @@ bool InputRecording::Load(const std::string& path, InputRecording& out, std::str
                 else current.axes[it.key()] = v;
             }
         }
-        for (const char* list : {"down", "up"}) {
-            if (!c.contains(list)) continue;
-            if (!c[list].is_array()) return fail(where + "field \"" + list + "\": expected a list");
-            for (auto& k : c[list]) {
-                if (!k.is_string()) return fail(where + "field \"" + list + "\": expected key names");
-                if (list[0] == 'd') current.keys.insert(k.get<std::string>());
-                else current.keys.erase(k.get<std::string>());
+        struct List {
+            const char* name;
+            std::set<std::string>& set;
+            bool add;
+        };
+        for (const List& list : {List{"down", current.keys, true}, List{"up", current.keys, false},
+                                 List{"press", current.buttons, true}, List{"release", current.buttons, false}}) {
+            if (!c.contains(list.name)) continue;
+            const Json& names = c[list.name];
+            if (!names.is_array()) return fail(where + "field \"" + list.name + "\": expected a list");
+            for (auto& k : names) {
+                if (!k.is_string()) return fail(where + "field \"" + list.name + "\": expected names");
+                if (list.add) list.set.insert(k.get<std::string>());
+                else list.set.erase(k.get<std::string>());
             }
         }
         r.frames[frame] = current;

@@ -12,11 +12,12 @@ class Input;
 
 namespace app {
 
-// The input a source (the bot, a person at the window) gave in one frame: axis values and the
-// keys and buttons held.
+// The input a source (the bot, a person at the window) gave in one frame: axis values, the keys
+// held and the on-screen buttons held down (by object name: "Fire", "Roll").
 struct InputFrame {
     std::map<std::string, float> axes;
     std::set<std::string> keys;
+    std::set<std::string> buttons;
     bool operator==(const InputFrame&) const = default;
 };
 

@@ -1,24 +1,47 @@
 #include "app/Timeline.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Format.h"
 #include "engine/scene/SceneManager.h"
+#include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
+#include "game/combat/Pickable.h"
+#include "game/combat/WeaponBase.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerData.h"
 #include "game/player/TargetSelection.h"
+#include "game/player/WeaponSelection.h"
 
 namespace app {
 
 using DefaultNamespace::Health;
 
 namespace {
+
 uint64_t Key(const engine::Object& o) { return (uint64_t(o.handle().index) << 32) | o.handle().generation; }
+
+std::string Place(const engine::GameObject& o) {
+    const engine::Vector3 p = o.transform().position();
+    return "(" + engine::Format::Fixed(p.x, 1) + ", " + engine::Format::Fixed(p.z, 1) + ")";
+}
+
 }  // namespace
 
 Timeline::Timeline(engine::World& world, Sink sink) : world_(world), sink_(std::move(sink)) {}
+
+std::string Timeline::CauserName(const engine::GameObject* causer) {
+    if (!causer) return "nothing";
+    if (causer->GetComponent<DefaultNamespace::WeaponBase>()) {
+        for (engine::Transform* t = causer->transform().parent(); t; t = t->parent())
+            if (t->gameObject().GetComponent<Script::Player>()) return t->gameObject().name() + "'s " + causer->name();
+    }
+    return causer->name();
+}
 
 void Timeline::Say(const std::string& text) {
     char stamp[32];
@@ -27,13 +50,50 @@ void Timeline::Say(const std::string& text) {
     ++lines_;
 }
 
-void Timeline::Discover() {
+void Timeline::DiscoverFighters() {
     for (Health* h : world_.FindObjectsOfType<Health>()) {
         uint64_t key = Key(*h);
         if (fighters_.count(key)) continue;
         fighters_[key] = Fighter{engine::Ref<Health>(h), h->gameObject().name(), h->life, h->IsDead()};
         order_.push_back(key);
+        // Each hit is told as it lands, so two hits in one frame from two causers stay two lines.
+        h->OnDamageTaken.Add(
+            "timeline",
+            [this, key](float) {
+                auto it = fighters_.find(key);
+                if (it == fighters_.end()) return;
+                Health* health = it->second.health.Get();
+                if (!health) return;
+                float dealt = it->second.life - health->life;
+                it->second.life = health->life;
+                if (dealt <= 0) return;
+                Say(it->second.name + " took " + engine::Format::F0(dealt) + " damage from " +
+                    CauserName(health->lastDamageCauser.Get()) + " (" + engine::Format::F0(health->life) + " left)");
+            },
+            h);
     }
+}
+
+void Timeline::WatchFighters() {
+    std::vector<uint64_t> keep;
+    for (uint64_t key : order_) {
+        Fighter& f = fighters_[key];
+        Health* h = f.health.Get();
+        if (!h) {
+            if (!f.dead) Say(f.name + " removed");
+            fighters_.erase(key);
+            continue;
+        }
+        keep.push_back(key);
+        if (h->life < f.life) Say(f.name + " lost " + engine::Format::F0(f.life - h->life) + " (" + engine::Format::F0(h->life) + " left)");
+        else if (h->life > f.life) Say(f.name + " healed " + engine::Format::F0(h->life - f.life) + " (" + engine::Format::F0(h->life) + ")");
+        f.life = h->life;
+        if (h->IsDead() && !f.dead) {
+            f.dead = true;
+            Say(f.name + " died");
+        }
+    }
+    order_.swap(keep);
 }
 
 void Timeline::WatchPlayer() {
@@ -41,20 +101,17 @@ void Timeline::WatchPlayer() {
     if (player && player->playerDataAsset && player->playerDataAsset != playerData_) {
         playerData_ = player->playerDataAsset;
         bullets_ = playerData_->currentBullets;
-        grenades_ = playerData_->currentGranades;
+        grenadeCount_ = playerData_->currentGranades;
     }
     if (playerData_) {
-        if (playerData_->currentBullets != bullets_) {
-            int d = playerData_->currentBullets - bullets_;
-            if (d > 0) Say("player picked up " + std::to_string(d) + " bullets (" + std::to_string(playerData_->currentBullets) + ")");
-            bullets_ = playerData_->currentBullets;
-        }
-        if (playerData_->currentGranades != grenades_) {
-            int d = playerData_->currentGranades - grenades_;
-            Say(d > 0 ? "player picked up " + std::to_string(d) + " grenades (" + std::to_string(playerData_->currentGranades) + ")"
-                      : "player threw a grenade (" + std::to_string(playerData_->currentGranades) + " left)");
-            grenades_ = playerData_->currentGranades;
-        }
+        if (playerData_->currentBullets > bullets_)
+            Say("player picked up " + std::to_string(playerData_->currentBullets - bullets_) + " bullets (" +
+                std::to_string(playerData_->currentBullets) + ")");
+        bullets_ = playerData_->currentBullets;
+        if (playerData_->currentGranades > grenadeCount_)
+            Say("player picked up " + std::to_string(playerData_->currentGranades - grenadeCount_) + " grenades (" +
+                std::to_string(playerData_->currentGranades) + ")");
+        grenadeCount_ = playerData_->currentGranades;
     }
     auto* targeting = world_.FindFirstObjectOfType<DefaultNamespace::TargetSelection>();
     if (targeting && targeting != targeting_.Get()) {
@@ -66,6 +123,54 @@ void Timeline::WatchPlayer() {
             },
             targeting);
     }
+    auto* weapons = world_.FindFirstObjectOfType<DefaultNamespace::WeaponSelection>();
+    if (weapons && weapons != weapons_.Get()) {
+        weapons_ = engine::Ref<DefaultNamespace::WeaponSelection>(weapons);
+        weapons->OnWeaponChange.Add(
+            "timeline",
+            [this](DefaultNamespace::WeaponBase* w) { Say("player took the " + (w ? w->gameObject().name() : std::string("empty hand"))); },
+            weapons);
+    }
+}
+
+void Timeline::WatchPickups() {
+    for (auto* p : world_.FindObjectsOfType<Pickable>()) {
+        auto [it, fresh] = pickups_.try_emplace(Key(p->gameObject()));
+        if (fresh) {
+            it->second = Watched{engine::Ref<engine::GameObject>(&p->gameObject()), p->gameObject().name(), ""};
+            if (started_) Say("dropped " + it->second.name + " at " + Place(p->gameObject()));
+        }
+        it->second.place = Place(p->gameObject());
+    }
+    for (auto it = pickups_.begin(); it != pickups_.end();) {
+        engine::GameObject* o = it->second.object.Get();
+        if (o && o->activeInHierarchy()) {
+            ++it;
+            continue;
+        }
+        Say("picked up " + it->second.name + " at " + it->second.place);
+        it = pickups_.erase(it);
+    }
+}
+
+void Timeline::WatchGrenades() {
+    for (auto* g : world_.FindObjectsOfType<DefaultNamespace::GrenadeWeapon>()) {
+        auto [it, fresh] = grenades_.try_emplace(Key(g->gameObject()));
+        if (fresh) {
+            it->second = Watched{engine::Ref<engine::GameObject>(&g->gameObject()), g->gameObject().name(), ""};
+            Say(CauserName(g->causer().Get()) + " threw a grenade from " + Place(g->gameObject()));
+        }
+        it->second.place = Place(g->gameObject());
+    }
+    for (auto it = grenades_.begin(); it != grenades_.end();) {
+        engine::GameObject* o = it->second.object.Get();
+        if (o && o->activeInHierarchy()) {
+            ++it;
+            continue;
+        }
+        Say("grenade exploded at " + it->second.place);
+        it = grenades_.erase(it);
+    }
 }
 
 void Timeline::AfterFrame() {
@@ -73,27 +178,12 @@ void Timeline::AfterFrame() {
         scene_ = scenes->activeSceneName();
         if (!scene_.empty()) Say("scene " + scene_ + " loaded");
     }
-    Discover();
+    DiscoverFighters();
     WatchPlayer();
-    std::vector<uint64_t> keep;
-    for (uint64_t key : order_) {
-        Fighter& f = fighters_[key];
-        Health* h = f.health.Get();
-        if (!h) {
-            if (!f.dead) Say(f.name + " removed");
-            fighters_.erase(key);
-            continue;
-        }
-        keep.push_back(key);
-        if (h->life < f.life) Say(f.name + " took " + engine::Format::F0(f.life - h->life) + " damage (" + engine::Format::F0(h->life) + " left)");
-        else if (h->life > f.life) Say(f.name + " healed " + engine::Format::F0(h->life - f.life) + " (" + engine::Format::F0(h->life) + ")");
-        f.life = h->life;
-        if (h->IsDead() && !f.dead) {
-            f.dead = true;
-            Say(f.name + " died");
-        }
-    }
-    order_.swap(keep);
+    WatchFighters();
+    WatchGrenades();
+    WatchPickups();
+    started_ = true;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,19 +17,24 @@ namespace DefaultNamespace {
 class Health;
 class PlayerData;
 class TargetSelection;
+class WeaponSelection;
 }  // namespace DefaultNamespace
 
 namespace app {
 
-// The lines of a headless run: one per notable change, prefixed by the simulated time. It looks
-// at the world after each frame (health of every fighter, the player's ammunition and grenades,
-// scene changes) and listens to target changes.
+// The lines of a headless run: one per notable change, prefixed by the simulated time. It listens
+// to the fighters' damage (with what dealt it), the character's target and weapon changes, and
+// after each frame looks for deaths, heals, removals, drops and pickups, thrown and exploded
+// grenades, ammunition changes and scene loads.
 class Timeline {
 public:
     using Sink = std::function<void(const std::string&)>;
     Timeline(engine::World& world, Sink sink);
     void AfterFrame();
     int lines() const { return lines_; }
+
+    // How a line names a damage causer: a weapon by its holder and itself ("Player's Pistola").
+    static std::string CauserName(const engine::GameObject* causer);
 
 private:
     struct Fighter {
@@ -37,20 +43,32 @@ private:
         float life = 0;
         bool dead = false;
     };
+    struct Watched {  // a pickup or a grenade, known by its name and last place
+        engine::Ref<engine::GameObject> object;
+        std::string name;
+        std::string place;
+    };
     void Say(const std::string& text);
-    void Discover();
+    void DiscoverFighters();
+    void WatchFighters();
     void WatchPlayer();
+    void WatchPickups();
+    void WatchGrenades();
 
     engine::World& world_;
     Sink sink_;
     int lines_ = 0;
+    bool started_ = false;  // pickups present at the first look were placed, not dropped
     std::unordered_map<uint64_t, Fighter> fighters_;
     std::vector<uint64_t> order_;
+    std::unordered_map<uint64_t, Watched> pickups_;
+    std::unordered_map<uint64_t, Watched> grenades_;
     std::string scene_;
     engine::Ref<DefaultNamespace::TargetSelection> targeting_;
+    engine::Ref<DefaultNamespace::WeaponSelection> weapons_;
     std::shared_ptr<DefaultNamespace::PlayerData> playerData_;
     int bullets_ = -1;
-    int grenades_ = -1;
+    int grenadeCount_ = -1;
 };
 
 }  // namespace app

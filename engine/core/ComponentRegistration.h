@@ -14,9 +14,12 @@ const ComponentType& MakeComponentType(const char* name) {
     type->name = name;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         type->executionOrder = T::kExecutionOrder;
+        type->isBehaviour = true;
         type->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
         type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
         type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+        type->hasTriggerStay = !std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)>;
+        type->hasCollisionStay = !std::is_same_v<decltype(&T::OnCollisionStay), void (Behaviour::*)(Collision&)>;
     }
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         type->create = [] { return std::unique_ptr<Component>(new T()); };

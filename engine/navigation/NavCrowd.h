@@ -33,7 +33,7 @@ struct NavAgentParams {
 // The mesh must outlive the crowd. Ids are small integers, reused after an agent is removed.
 class NavCrowd {
 public:
-    static constexpr int kDefaultCapacity = 128;
+    static constexpr int kDefaultCapacity = 256;
 
     explicit NavCrowd(const NavMesh& mesh, int capacity = kDefaultCapacity, float maxAgentRadius = 2.0f);
     ~NavCrowd();

@@ -103,13 +103,20 @@ void ContactTracker::DeliverSide(const Touch& t, bool sideA, Phase phase) {
     if (!self || !otherRef) return;
     Rigidbody* selfBody = (sideA ? t.bodyA : t.bodyB).Get();
 
+    // Every step of a lasting contact goes only to the scripts that listen for it; most do not,
+    // and crowds of overlapping detection spheres make those steps the bulk of the deliveries.
     std::vector<Ref<Behaviour>> receivers;
-    auto collect = [&receivers](GameObject& o) {
-        for (auto& c : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    auto collect = [&receivers, &t, phase](GameObject& o) {
+        for (auto& c : o.components()) {
+            const ComponentType& type = c->Type();
+            if (!type.isBehaviour) continue;
+            if (phase == Phase::Stay && !(t.trigger ? type.hasTriggerStay : type.hasCollisionStay)) continue;
+            receivers.emplace_back(static_cast<Behaviour*>(c.get()));
+        }
     };
     collect(self->gameObject());
     if (selfBody && &selfBody->gameObject() != &self->gameObject()) collect(selfBody->gameObject());
+    if (receivers.empty()) return;
 
     Collision collision;
     if (!t.trigger) {

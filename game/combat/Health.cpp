@@ -28,6 +28,12 @@ void Health::OnValidate() {
 
 void Health::Awake() { maxLife = life; }
 
+void Health::ReduceLife(float lifeToReduce, engine::Ref<engine::GameObject> causer) {
+    if (isDead) return;
+    lastDamageCauser = causer;
+    ReduceLife(lifeToReduce);
+}
+
 void Health::ReduceLife(float lifeToReduce) {
     if (isDead) return;
     engine::Ref<Health> self(this);  // a listener may destroy this object on the spot

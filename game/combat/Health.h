@@ -3,6 +3,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Fields.h"
 
 namespace DefaultNamespace {
@@ -19,6 +21,8 @@ public:
     engine::Event<float, float> OnHealthChange;
     engine::Event<float> OnDamageTaken;
     engine::Event<> OnDeath;
+    // What dealt the latest reduction: none for a hit without a causer, or one since destroyed.
+    engine::Ref<engine::GameObject> lastDamageCauser;
 
     void Awake() override;
     void OnValidate() override;
@@ -26,6 +30,8 @@ public:
 
     // life := max(life - lifeToReduce, 0); no upper limit.
     void ReduceLife(float lifeToReduce);
+    // The same, remembering what dealt it (read by OnDamageTaken listeners as lastDamageCauser).
+    void ReduceLife(float lifeToReduce, engine::Ref<engine::GameObject> causer);
     // life := min(life + lifeToIncrease, maxLife); announced even when nothing changed.
     void IncreaseLife(float lifeToIncrease);
     bool IsDead() const { return isDead; }

@@ -35,8 +35,8 @@ void TargetDummy::ShowOutline(bool show) {
     if (engine::Outline* o = outline.Get()) o->SetEnabled(show);
 }
 
-void TargetDummy::TakeDamage(float damage, engine::Ref<engine::GameObject>) {
-    if (Health* h = health.Get()) h->ReduceLife(damage);
+void TargetDummy::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) {
+    if (Health* h = health.Get()) h->ReduceLife(damage, damageCauser);
 }
 
 void TargetDummy::Died() {

@@ -108,7 +108,7 @@ void Enemy::OnUnSelect() {
 
 void Enemy::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) {
     engine::Ref<Enemy> self(this);
-    if (auto* h = health.Get()) h->ReduceLife(damage);
+    if (auto* h = health.Get()) h->ReduceLife(damage, damageCauser);
     if (!self || currentTarget) return;
     engine::Transform* target = PursuitTargetFor(damageCauser.Get());
     if (!target) return;  // a hit from nowhere (no causer, or one already gone) starts no pursuit

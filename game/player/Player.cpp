@@ -194,7 +194,7 @@ void Player::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCaus
     if (!playerCanTakeMoreDamage_) return;
     if (isRolling && !mine) return;  // the roll dodges everything but mines
 
-    if (auto* h = health.Get()) h->ReduceLife(damage);
+    if (auto* h = health.Get()) h->ReduceLife(damage, damageCauser);
     // A scene without a camera rig (or between loads) has no shake to ask for.
     if (auto* camera = DefaultNamespace::CameraShake::Live()) camera->ShakeCamera(shake);
     TintMaterials({1, 0, 0, 1});

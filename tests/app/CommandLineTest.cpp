@@ -6,7 +6,7 @@ using app::CommandLine;
 
 TEST(CommandLine, ParsesAFullPlayLine) {
     auto cl = CommandLine::Parse({"play", "--scene", "Arena", "--seconds", "12.5", "--seed", "7", "--fps",
-                                  "30", "--data-dir", "/tmp/d", "--record", "run.json", "--quiet"});
+                                  "30", "--data-dir", "/tmp/d", "--record", "run.json", "--bot", "--quiet"});
     ASSERT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_EQ(cl.command, CommandLine::Command::Play);
     EXPECT_EQ(cl.play.scene, "Arena");
@@ -15,6 +15,7 @@ TEST(CommandLine, ParsesAFullPlayLine) {
     EXPECT_EQ(cl.play.fps, 30);
     EXPECT_EQ(*cl.play.dataDir, "/tmp/d");
     EXPECT_EQ(*cl.play.record, "run.json");
+    EXPECT_TRUE(cl.play.bot);
     EXPECT_TRUE(cl.play.quiet);
 }
 
@@ -41,6 +42,7 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"play", "--scene", "A", "--seed", "1.5"}, "--seed needs a whole number, got \"1.5\""},
         {{"play", "--scene", "A", "--turbo"}, "unknown option \"--turbo\""},
         {{"play", "--scene", "A", "--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+        {{"play", "--replay", "b", "--bot"}, "--bot and --replay cannot be used together"},
         {{"check"}, "check needs at least one file"},
         {{"scenes", "x"}, "scenes takes no arguments"},
     };

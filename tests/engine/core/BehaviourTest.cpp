@@ -80,7 +80,13 @@ TEST_F(BehaviourTest, AWaitNeverResumesInTheFrameItStarted) {
     world.Step(1.0f / 60);
     struct Starter : Behaviour {
         const ComponentType& Type() const override {
-            static ComponentType t{"Starter", 0, true, false, false, {}};
+            static const ComponentType t = [] {
+                ComponentType c;
+                c.name = "Starter";
+                c.isBehaviour = true;
+                c.hasUpdate = true;
+                return c;
+            }();
             return t;
         }
         Runner* r = nullptr;

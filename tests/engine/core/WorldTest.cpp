@@ -231,7 +231,13 @@ TEST_F(WorldTest, DontDestroyOnLoadKeepsRootsOnlyAndUnloadSparesThem) {
 TEST_F(WorldTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Behaviour {
         const ComponentType& Type() const override {
-            static ComponentType t{"Thrower", 0, true, false, false, {}};
+            static const ComponentType t = [] {
+                ComponentType c;
+                c.name = "Thrower";
+                c.isBehaviour = true;
+                c.hasUpdate = true;
+                return c;
+            }();
             return t;
         }
         void Update() override { throw std::runtime_error("boom"); }

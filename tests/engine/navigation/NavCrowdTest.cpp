@@ -352,7 +352,7 @@ TEST(NavCrowd, CapacityIsKeptAndSlotsAreReused) {
         EXPECT_EQ(crowd.Capacity(), capacity);
         std::vector<int> ids;
         for (int i = 0; i < capacity; ++i) {
-            const int id = crowd.AddAgent({1.0f + static_cast<float>(i % 16), 0, 1.0f + static_cast<float>(i / 16) * 0.4f}, {});
+            const int id = crowd.AddAgent({1.0f + static_cast<float>(i % 16), 0, 1.0f + static_cast<float>(i / 16) * 0.2f}, {});
             ASSERT_GE(id, 0) << i;
             ids.push_back(id);
         }

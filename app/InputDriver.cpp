@@ -1,0 +1,35 @@
+#include "app/InputDriver.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+
+namespace app {
+
+engine::Button* InputDriver::Find(const std::string& name) const {
+    for (engine::Button* b : world_.FindObjectsOfType<engine::Button>())
+        if (b->gameObject().name() == name) return b;
+    return nullptr;
+}
+
+void InputDriver::Apply(const InputFrame& frame) {
+    InputRecording::Apply(last_, frame, world_.input());
+    for (const std::string& name : last_.buttons) {
+        if (frame.buttons.count(name)) continue;
+        if (engine::Button* b = Find(name)) {
+            // Only a press the button took ends in a click, as a finger lifted from it does.
+            const bool taken = b->isPressed();
+            b->PointerUp();
+            if (taken) b->Click();
+        }
+    }
+    for (const std::string& name : frame.buttons) {
+        if (last_.buttons.count(name)) continue;
+        if (engine::Button* b = Find(name)) b->PointerDown();
+        else if (missing_.insert(name).second) engine::Log::Warning("input: the scene shows no button \"" + name + "\"");
+    }
+    last_ = frame;
+}
+
+}  // namespace app

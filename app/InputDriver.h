@@ -1,0 +1,33 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "app/InputRecording.h"
+
+namespace engine {
+class World;
+class Button;
+}  // namespace engine
+
+namespace app {
+
+// Hands one frame of input at a time to the world, as a person at the screen would give it: axes
+// and keys to the input state, and for the on-screen buttons a press when a finger comes down on
+// one and a release followed by a click when it lifts. A button named in the input that the scene
+// does not show is told once on stderr and otherwise ignored.
+class InputDriver {
+public:
+    explicit InputDriver(engine::World& world) : world_(world) {}
+    void Apply(const InputFrame& frame);
+    const InputFrame& last() const { return last_; }
+
+private:
+    engine::Button* Find(const std::string& name) const;
+
+    engine::World& world_;
+    InputFrame last_;
+    std::set<std::string> missing_;
+};
+
+}  // namespace app

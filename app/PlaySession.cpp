@@ -1,0 +1,87 @@
+#include "app/PlaySession.h"
+
+#include <cctype>
+#include <optional>
+
+#include "app/Bot.h"
+#include "app/InputDriver.h"
+#include "app/InputRecording.h"
+#include "app/Outcome.h"
+#include "app/Timeline.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/math/Random.h"
+#include "engine/save/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+
+bool LoadNamedScene(engine::World& world, const std::string& name, std::string& error) {
+    bool plain = !name.empty();
+    for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (!plain) {
+        error = "bad scene name \"" + name + "\" (letters, digits and _ only)";
+        return false;
+    }
+    auto& scenes = world.GetSystem<engine::SceneManager>();
+    engine::LoadResult r = scenes.BuildIndexOf(name) >= 0 ? scenes.LoadSceneNow(name)
+                                                          : engine::SceneLoader(world).LoadScene("scenes/" + name + ".json");
+    if (!r) error = r.error;
+    return static_cast<bool>(r);
+}
+
+PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
+    PlayResult result;
+    PlayOptions options = given;
+    InputRecording replay;
+    if (options.replay) {
+        if (!InputRecording::Load(*options.replay, replay, &result.error)) return result;
+        options.scene = replay.scene;
+        options.seed = replay.seed;
+        options.fps = replay.fps;
+        if (!options.seconds) options.seconds = static_cast<double>(replay.frames.size()) / replay.fps;
+    }
+    engine::PlayerPrefs::SetCurrent(
+        std::make_unique<engine::PlayerPrefs>(engine::PlayerPrefs::DefaultDirectory(options.dataDir)));
+    engine::Random::InitState(options.seed);
+    engine::Log::SetStderrEnabled(!options.quiet);
+
+    engine::World world;
+    if (!LoadNamedScene(world, options.scene, result.error)) return result;
+    if (hooks.afterLoad) hooks.afterLoad(world);
+
+    std::optional<Timeline> timeline;
+    if (hooks.timeline) timeline.emplace(world, hooks.timeline);
+    Outcome outcome(world);
+    InputDriver driver(world);
+    std::optional<Bot> bot;
+    if (options.bot) bot.emplace(world);
+    InputRecording recording;
+    recording.scene = options.scene;
+    recording.seed = options.seed;
+    recording.fps = options.fps;
+
+    RunSettings settings;
+    settings.fps = options.fps;
+    settings.seconds = options.seconds;
+    settings.quiet = options.quiet;
+    RunHooks run;
+    run.beforeFrame = [&](uint64_t frame) {
+        InputFrame input;
+        if (options.replay && frame < replay.frames.size()) input = replay.frames[frame];
+        else if (bot) input = bot->Decide();
+        driver.Apply(input);
+        if (options.record) recording.frames.push_back(input);
+    };
+    run.outcome = [&]() -> std::optional<std::string> {
+        if (timeline) timeline->AfterFrame();
+        return outcome.Check();
+    };
+    result.summary = RunHeadless(world, settings, run);
+    if (options.record && !recording.Save(*options.record, &result.error)) return result;
+    result.ok = true;
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// One `play` run: the store, the seed, the scene, the input source (the bot, a replay, or none),
+// the timeline and the outcome, stepped headless to the end. The program, the tests and the
+// benchmark all play through this.
+struct PlayResult {
+    bool ok = false;      // false: the run could not start or its recording could not be kept
+    std::string error;    // why, naming the file
+    RunSummary summary;
+};
+
+struct PlayHooks {
+    std::function<void(const std::string&)> timeline;  // each timeline line; none: not kept
+    std::function<void(engine::World&)> afterLoad;     // a change to the scene before the first frame
+};
+
+// A scene of the build list by name, or a test scene file scenes/NAME.json.
+bool LoadNamedScene(engine::World& world, const std::string& name, std::string& error);
+
+PlayResult Play(const PlayOptions& options, const PlayHooks& hooks = {});
+
+}  // namespace app

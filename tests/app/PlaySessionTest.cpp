@@ -1,0 +1,105 @@
+// Whole runs of the arena as the program plays them: the bot against the arena's enemies, a
+// recording of its input played back, and the seed's effect on the final state.
+
+#include "app/PlaySession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/InputRecording.h"
+#include "tests/game/GameContent.h"
+
+namespace {
+
+class PlaySessionTest : public ::testing::Test {
+protected:
+    gamecontent::GameContent content;
+    std::string dir = ::testing::TempDir() + "pocketbrawl-play-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    app::PlayOptions Arena(uint64_t seed) const {
+        app::PlayOptions o;
+        o.scene = "Arena";
+        o.bot = true;
+        o.seed = seed;
+        o.quiet = true;
+        o.dataDir = dir;
+        o.seconds = 300;
+        return o;
+    }
+};
+
+TEST_F(PlaySessionTest, TheBotWinsTheArenaForSeedsOneToFive) {
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        std::vector<std::string> lines;
+        app::PlayHooks hooks;
+        hooks.timeline = [&](const std::string& line) { lines.push_back(line); };
+        app::PlayResult r = app::Play(Arena(seed), hooks);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.summary.outcome, "won") << "seed " << seed;
+        int deaths = 0;
+        for (const auto& l : lines) deaths += l.find(" died") != std::string::npos;
+        EXPECT_EQ(deaths, 3) << "seed " << seed << ": the knife fighter, the gunman and the grenadier";
+    }
+}
+
+TEST_F(PlaySessionTest, TheTimelineNamesWhatDealtEachHit) {
+    std::vector<std::string> lines;
+    app::PlayHooks hooks;
+    hooks.timeline = [&](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(app::Play(Arena(1), hooks).ok);
+    bool rifleHit = false;
+    for (const auto& l : lines) rifleHit = rifleHit || l.find("damage from Player's Rifle") != std::string::npos;
+    EXPECT_TRUE(rifleHit);
+}
+
+TEST_F(PlaySessionTest, ARecordedBotRunReplaysToTheSameHash) {
+    app::PlayOptions record = Arena(3);
+    record.record = dir + "/run.json";
+    app::PlayResult original = app::Play(record);
+    ASSERT_TRUE(original.ok) << original.error;
+
+    app::PlayOptions replay;
+    replay.replay = record.record;
+    replay.quiet = true;
+    replay.dataDir = dir;
+    app::PlayResult again = app::Play(replay);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.summary.frames, original.summary.frames);
+    EXPECT_EQ(again.summary.outcome, original.summary.outcome);
+    EXPECT_EQ(again.summary.hash, original.summary.hash);
+
+    // The buttons are part of the recording: without them the replay ends elsewhere.
+    app::InputRecording stripped;
+    ASSERT_TRUE(app::InputRecording::Load(*record.record, stripped, nullptr));
+    for (auto& f : stripped.frames) f.buttons.clear();
+    ASSERT_TRUE(stripped.Save(dir + "/stripped.json", nullptr));
+    replay.replay = dir + "/stripped.json";
+    EXPECT_NE(app::Play(replay).summary.hash, original.summary.hash);
+}
+
+TEST_F(PlaySessionTest, OneSeedOneHashTwoSeedsTwo) {
+    auto hash = [&](uint64_t seed) {
+        app::PlayOptions o = Arena(seed);
+        o.seconds = 3;
+        return app::Play(o).summary.hash;
+    };
+    EXPECT_EQ(hash(4), hash(4));
+    EXPECT_NE(hash(4), hash(5));
+}
+
+TEST_F(PlaySessionTest, ASceneThatDoesNotLoadIsAnErrorNamingIt) {
+    app::PlayOptions o = Arena(1);
+    o.scene = "Nowhere";
+    app::PlayResult r = app::Play(o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("scenes/Nowhere.json"), std::string::npos) << r.error;
+}
+
+}  // namespace
