@@ -7,7 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/core/Layers.h"
+#include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/combat/AmmoPickup.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
@@ -75,6 +78,37 @@ void Bot::Tap(InputFrame& frame, const std::string& button, float cooldown) {
     if (it != lastTap_.end() && now - it->second < cooldown) return;
     lastTap_[button] = now;
     frame.buttons.insert(button);
+}
+
+// Whether the way is clear of solid scenery (walls, crates, props) for `distance`, at
+// knee and chest height.
+bool Bot::Open(const Vector3& direction, float distance) const {
+    auto* physics = world_.FindSystem<engine::PhysicsWorld>();
+    if (!physics || !player_) return true;
+    engine::LayerMask mask = engine::LayerMask::Everything();
+    for (const char* name : {"Player", "Enemy", "Sensor", "Ground", "Projectile"})
+        if (int layer = engine::Layers::NameToLayer(name); layer >= 0) mask.value &= ~(1u << layer);
+    const Vector3 feet = player_->transform().position();
+    for (float height : {0.4f, 1.2f})
+        if (physics->Raycast(feet + Vector3(0, height, 0), direction, distance, mask, engine::QueryTriggers::Ignore))
+            return false;
+    return true;
+}
+
+void Bot::Walk(InputFrame& frame, Vector3 direction) {
+    direction = Vec3::Normalized(Vec3::Horizontal(direction));
+    if (Vec3::Equal(direction, Vec3::Zero)) return;
+    if (!Unstick(direction) && !Open(direction, 2.5f)) {
+        // The nearest turn either way that opens up.
+        for (float turn : {30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 120.0f, -120.0f}) {
+            Vector3 d = engine::Rotation::Euler({0, turn, 0}) * direction;
+            if (Open(d, 2.5f)) {
+                direction = d;
+                break;
+            }
+        }
+    }
+    Stick(frame, direction);
 }
 
 // Notices when the character has been trying to walk without getting anywhere and turns the
@@ -146,11 +180,12 @@ InputFrame Bot::Decide() {
     if (grenade && grenadeDistance < grenade->rangeOfImpact() + settings_.grenadeDanger) {
         Vector3 away = Toward(grenade->transform().position(), me);
         if (Vec3::Equal(away, Vec3::Zero)) away = player->transform().forward();
-        Unstick(away);
-        Stick(frame, away);
-        if (grenadeDistance < grenade->rangeOfImpact()) Tap(frame, "Roll", 1.8f);
+        Walk(frame, away);
+        // The roll goes where the stick pointed in the frame before, so the stick leads by a frame.
+        if (dodging_++ > 0 && grenadeDistance < grenade->rangeOfImpact()) Tap(frame, "Roll", 1.8f);
         return finish("dodging a grenade");
     }
+    dodging_ = 0;
 
     // The nearest fighter in sight, and whether it carries a knife.
     float enemyDistance = 0;
@@ -169,16 +204,14 @@ InputFrame Bot::Decide() {
     if (low || (!foe && life < fullLife)) {
         if (auto* pickup = Nearest<HealthPickup>(world_, me, settings_.sight, [](HealthPickup&) { return true; })) {
             Vector3 to = Toward(me, pickup->transform().position());
-            Unstick(to);
-            Stick(frame, to);
+            Walk(frame, to);
             return finish("fetching health");
         }
     }
     if (!foe && bullets < 30) {
         if (auto* pickup = Nearest<AmmoPickup>(world_, me, settings_.sight, [](AmmoPickup&) { return true; })) {
             Vector3 to = Toward(me, pickup->transform().position());
-            Unstick(to);
-            Stick(frame, to);
+            Walk(frame, to);
             return finish("fetching ammunition");
         }
     }
@@ -186,7 +219,7 @@ InputFrame Bot::Decide() {
     if (!foe) {
         backingOff_ = false;
         Vector3 heading = wander_;
-        if (Unstick(heading)) wander_ = heading;
+        if (Unstick(heading) || !Open(heading, 2.5f)) wander_ = engine::Rotation::Euler({0, 100, 0}) * wander_;
         Stick(frame, wander_);
         return finish("looking for enemies");
     }
@@ -200,8 +233,7 @@ InputFrame Bot::Decide() {
         // Into swinging reach, facing it.
         if (enemyDistance > settings_.batRange) {
             Vector3 to = Toward(me, at);
-            Unstick(to);
-            Stick(frame, to);
+            Walk(frame, to);
             return finish("closing in with the bat");
         }
         if (!aimed) Stick(frame, Toward(me, at), 0.2f);
@@ -214,8 +246,7 @@ InputFrame Bot::Decide() {
         if (backingOff_) {
             frame.buttons.erase("Fire");
             Vector3 away = Toward(at, me);
-            Unstick(away);
-            Stick(frame, away);
+            Walk(frame, away);
             return finish("backing off from a knife");
         }
     }
@@ -228,11 +259,11 @@ InputFrame Bot::Decide() {
     const float range = knife ? settings_.knifeRoomy + 2 : grenadier ? settings_.grenadierRange : settings_.gunRange;
     if (enemyDistance > range) {
         Vector3 to = Toward(me, at);
-        Unstick(to);
-        Stick(frame, to);
+        Walk(frame, to);
         return finish("closing in");
     }
-    if (!aimed) Stick(frame, Toward(me, at), 0.2f);
+    // Turning to aim needs a little push; a knife fighter coming on is met standing.
+    if (!aimed) Stick(frame, Toward(me, at), knife ? 0.1f : 0.2f);
     return finish(aimed ? "shooting" : "taking aim");
 }
 

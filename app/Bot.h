@@ -30,8 +30,8 @@ public:
     struct Settings {
         float sight = 25;            // how far from the character the screen shows things
         float lowHealth = 0.45f;     // fraction of full health under which it fetches health
-        float knifeTooClose = 4.0f;  // backs off from a knife fighter nearer than this...
-        float knifeRoomy = 7.0f;     // ...until it is this far, then turns to shoot
+        float knifeTooClose = 3.3f;  // backs off from a knife fighter nearer than this...
+        float knifeRoomy = 7.5f;     // ...until it is this far, then turns to shoot
         float gunRange = 9.0f;       // shoots gunmen from this near
         float grenadierRange = 5.0f; // closes in under a grenadier's throw
         float batRange = 2.2f;       // swings from this near
@@ -48,6 +48,10 @@ public:
 
 private:
     void Stick(InputFrame& frame, const engine::Vector3& worldDirection, float push = 1.0f) const;
+    // Walks toward `direction`, turned aside from walls and crates it can see ahead, and from spots
+    // where it has stopped getting anywhere.
+    void Walk(InputFrame& frame, engine::Vector3 direction);
+    bool Open(const engine::Vector3& direction, float distance) const;
     void Tap(InputFrame& frame, const std::string& button, float cooldown);
     bool Unstick(engine::Vector3& direction);
 
@@ -63,6 +67,7 @@ private:
     double lastProgress_ = 0;                 // when the character last got anywhere
     double lastCheck_ = 0;
     int sidestep_ = 0;                        // frames left of a sidestep round an obstacle
+    int dodging_ = 0;                         // frames spent running from the current grenade
     engine::Vector3 sidestepDirection_{0, 0, 0};
 };
 

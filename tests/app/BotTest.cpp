@@ -1,0 +1,153 @@
+// The bot's habits, each shown in the arena with everything but the one situation taken away.
+
+#include "app/Bot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/InputDriver.h"
+#include "app/PlaySession.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/TemplateRef.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vec3.h"
+#include "game/combat/GrenadeWeapon.h"
+#include "game/combat/Health.h"
+#include "game/combat/WeaponBase.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyKnife.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerData.h"
+#include "game/player/WeaponSelection.h"
+#include "tests/game/GameContent.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class BotTest : public ::testing::Test {
+protected:
+    gamecontent::GameContent content;
+    engine::World world;
+    Script::Player* player = nullptr;
+    std::unique_ptr<app::Bot> bot;
+    std::unique_ptr<app::InputDriver> driver;
+
+    void SetUp() override {
+        engine::Random::InitState(1);
+        std::string error;
+        ASSERT_TRUE(app::LoadNamedScene(world, "Arena", error)) << error;
+        world.StepFrames(1, kDt);  // the spawners make their enemies
+        player = world.FindFirstObjectOfType<Script::Player>();
+        ASSERT_NE(player, nullptr);
+        bot = std::make_unique<app::Bot>(world);
+        driver = std::make_unique<app::InputDriver>(world);
+    }
+
+    // Takes away every enemy but the knife fighter (or every one), which stands `ahead` metres
+    // in front of the character.
+    engine::GameObject* KeepOnlyTheKnife(float ahead) {
+        engine::GameObject* knife = nullptr;
+        for (auto* e : world.FindObjectsOfType<Enemies::Enemy>()) {
+            if (e->GetComponent<Enemies::EnemyKnife>()) knife = &e->gameObject();
+            else world.DestroyImmediate(&e->gameObject());
+        }
+        if (knife) knife->GetComponent<Enemies::Enemy>()->SetPosition(me() + player->transform().forward() * ahead);
+        return knife;
+    }
+    void RemoveAllEnemies() {
+        for (auto* e : world.FindObjectsOfType<Enemies::Enemy>()) world.DestroyImmediate(&e->gameObject());
+    }
+
+    Vector3 me() const { return player->transform().position(); }
+    float life() const { return player->health->life; }
+    DefaultNamespace::PlayerData& data() const { return *player->playerDataAsset; }
+    DefaultNamespace::WeaponType inHand() const {
+        return player->GetComponent<DefaultNamespace::WeaponSelection>()->currentWeapon.Get()->weaponType;
+    }
+
+    // Lets the bot play for up to `seconds`, stopping early once `done` holds.
+    template <class Done>
+    bool Play(float seconds, Done done) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            if (done()) return true;
+            driver->Apply(bot->Decide());
+            world.StepFrames(1, kDt);
+        }
+        return done();
+    }
+    bool Play(float seconds) {
+        return Play(seconds, [] { return false; });
+    }
+};
+
+TEST_F(BotTest, BacksOffFromAKnifeFighterThenShootsIt) {
+    engine::GameObject* knife = KeepOnlyTheKnife(4.0f);
+    ASSERT_NE(knife, nullptr);
+    const float before = life();
+    bool backedOff = false;
+    float nearest = 100;
+    ASSERT_TRUE(Play(20, [&] {
+        backedOff = backedOff || bot->intent() == "backing off from a knife";
+        nearest = std::min(nearest, engine::Vec3::HorizontalDistance(me(), knife->transform().position()));
+        return knife->GetComponent<DefaultNamespace::Health>()->IsDead();
+    })) << "the knife fighter is still standing";
+    EXPECT_TRUE(backedOff);
+    EXPECT_GT(nearest, 2.5f) << "the knife fighter got within reach";
+    EXPECT_EQ(life(), before) << "no blow landed";
+}
+
+TEST_F(BotTest, RollsAwayFromAnEnemyGrenade) {
+    RemoveAllEnemies();
+    const Vector3 at = me() + player->transform().forward() * 1.0f;
+    auto* copy = engine::Instantiate(world, engine::TemplateRef::FromFile("templates/Grenade.json"), at,
+                                     engine::Quaternion(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    auto* grenade = copy->GetComponent<DefaultNamespace::GrenadeWeapon>();
+    grenade->ThrowGrenade({0, 0, 1}, 0, 14, "Player", 3.5f, {});
+    const float before = life();
+    engine::Ref<engine::GameObject> live(copy);
+    bool rolled = false;
+    float atBlast = 0;
+    ASSERT_TRUE(Play(3, [&] {
+        rolled = rolled || player->isRolling;
+        if (live) atBlast = engine::Vec3::HorizontalDistance(me(), at);
+        return !live;
+    })) << "the grenade never went off";
+    EXPECT_TRUE(rolled);
+    EXPECT_GT(atBlast, 3.5f) << "still inside the blast when it went off";
+    EXPECT_EQ(life(), before) << "the blast caught the character";
+}
+
+TEST_F(BotTest, TakesTheRifleWithBulletsAndTheBatWithout) {
+    KeepOnlyTheKnife(8.0f);
+    ASSERT_TRUE(Play(2, [&] { return inHand() == DefaultNamespace::WeaponType::Riffle; }));
+    data().currentBullets = 0;
+    ASSERT_TRUE(Play(3, [&] { return inHand() == DefaultNamespace::WeaponType::Bat; }));
+    data().currentBullets = 20;
+    ASSERT_TRUE(Play(3, [&] { return inHand() == DefaultNamespace::WeaponType::Riffle; }));
+}
+
+TEST_F(BotTest, FightsOnWithTheBatWhenOutOfBullets) {
+    engine::GameObject* knife = KeepOnlyTheKnife(6.0f);
+    data().currentBullets = 0;
+    EXPECT_TRUE(Play(30, [&] { return knife->GetComponent<DefaultNamespace::Health>()->IsDead(); }))
+        << "the knife fighter is still standing";
+    EXPECT_FALSE(player->health->IsDead());
+}
+
+TEST_F(BotTest, FetchesHealthWhenLow) {
+    RemoveAllEnemies();
+    player->health->ReduceLife(player->health->life - 30);
+    ASSERT_FLOAT_EQ(life(), 30);
+    EXPECT_TRUE(Play(15, [&] { return life() > 30; })) << "no health was picked up";
+    EXPECT_EQ(bot->intent(), "fetching health");
+}
+
+}  // namespace
