@@ -138,6 +138,52 @@ void Enemy::StartPursuit(engine::Transform* target) {
     currentTarget = target;
 }
 
+void Enemy::EndPursuit(bool& attacking) {
+    if (!attackCancellationSource.IsTokenWorking() || forceToFollow) return;
+    attacking = false;
+    attackCancellationSource.Destroy();
+    currentTarget = nullptr;
+}
+
+engine::Task Enemy::StrikeAtRange(engine::Transform* targetTransform, bool& attacking, float holdMargin,
+                                  std::function<void()> strike) {
+    engine::Ref<engine::Transform> target(targetTransform);
+    float desiredAttackRange = attackRange;
+    float currentTimeToAttack = attackTime;
+
+    while (true) {
+        if (!target) {
+            forceToFollow = false;
+            DetectionTrigger_OnTargetExit(nullptr);
+            co_return;
+        }
+        float distance = HorizontalDistanceTo(*target);
+        if (distance > desiredAttackRange) {
+            attacking = false;
+            desiredAttackRange = attackRange;
+            if (auto* a = agent.Get()) a->SetStoppingDistance(attackRange);
+            ChaseTo(*target);
+        } else {
+            forceToFollow = false;
+            desiredAttackRange = attackRange + holdMargin;
+            LookAtTarget(target->position());
+            if (!attacking) {
+                currentTimeToAttack -= world().time().deltaTime;
+                if (currentTimeToAttack <= 0) {
+                    attacking = true;
+                    strike();
+                    currentTimeToAttack = attackTime;
+                }
+            }
+            if (IsPlayerDead()) {
+                StopAllRoutines();
+                attackCancellationSource.Destroy();
+            }
+        }
+        co_await engine::Yield(attackCancellationSource);
+    }
+}
+
 DefaultNamespace::Health* Enemy::PlayerHealth() const {
     engine::GameObject* p = player.Get();
     return p ? p->GetComponent<DefaultNamespace::Health>() : nullptr;

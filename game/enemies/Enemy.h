@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -101,6 +102,15 @@ protected:
 
     // The shared start of a pursuit, used by every ordinary enemy's enter operation.
     void StartPursuit(engine::Transform* target);
+    // The shared end of a pursuit when the target leaves the detection sphere (unless a hit forces
+    // the chase on): the attack loop stops and the target is forgotten.
+    void EndPursuit(bool& attacking);
+    // The attack loop of the fighters that stop at their attack range to strike: chase while
+    // beyond it (held `holdMargin` wider once reached, so a step back does not break off), face
+    // the target, and call `strike` each time the attack interval has run down while no strike is
+    // under way (`attacking`, set here and cleared by the strike's animation event). Ends when the
+    // target is gone; stops when the player dies.
+    engine::Task StrikeAtRange(engine::Transform* target, bool& attacking, float holdMargin, std::function<void()> strike);
     // The player's health, none without a player.
     DefaultNamespace::Health* PlayerHealth() const;
     bool IsPlayerDead() const;

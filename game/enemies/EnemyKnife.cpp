@@ -38,49 +38,12 @@ void EnemyKnife::AttackBat() { AttackKick(); }
 
 void EnemyKnife::DetectionTrigger_OnTargetEnter(engine::Transform* target) { StartPursuit(target); }
 
-void EnemyKnife::DetectionTrigger_OnTargetExit(engine::Transform* /*target*/) {
-    if (!attackCancellationSource.IsTokenWorking() || forceToFollow) return;
-    isAttacking = false;
-    attackCancellationSource.Destroy();
-    currentTarget = nullptr;
-}
+void EnemyKnife::DetectionTrigger_OnTargetExit(engine::Transform* /*target*/) { EndPursuit(isAttacking); }
 
-engine::Task EnemyKnife::AttackAsync(engine::Transform* targetTransform) {
-    engine::Ref<engine::Transform> target(targetTransform);
-    float desiredAttackRange = attackRange;
-    float currentTimeToAttack = attackTime;
-
-    while (true) {
-        if (!target) {
-            forceToFollow = false;
-            DetectionTrigger_OnTargetExit(nullptr);
-            co_return;
-        }
-        float distance = HorizontalDistanceTo(*target);
-        if (distance > desiredAttackRange) {
-            isAttacking = false;
-            desiredAttackRange = attackRange;
-            if (auto* a = agent.Get()) a->SetStoppingDistance(attackRange);
-            ChaseTo(*target);
-        } else {
-            forceToFollow = false;
-            desiredAttackRange = attackRange + kNewAttackRange;
-            LookAtTarget(target->position());
-            if (!isAttacking) {
-                currentTimeToAttack -= world().time().deltaTime;
-                if (currentTimeToAttack <= 0) {
-                    isAttacking = true;
-                    if (animator) animator->SetTrigger(engine::Random::Range(1, 3) == 1 ? kAttack1 : kAttack2);
-                    currentTimeToAttack = attackTime;
-                }
-            }
-            if (IsPlayerDead()) {
-                StopAllRoutines();
-                attackCancellationSource.Destroy();
-            }
-        }
-        co_await engine::Yield(attackCancellationSource);
-    }
+engine::Task EnemyKnife::AttackAsync(engine::Transform* target) {
+    return StrikeAtRange(target, isAttacking, kNewAttackRange, [this] {
+        if (animator) animator->SetTrigger(engine::Random::Range(1, 3) == 1 ? kAttack1 : kAttack2);
+    });
 }
 
 engine::Task EnemyKnife::Health_OnDeath() {
