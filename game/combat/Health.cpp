@@ -28,14 +28,11 @@ void Health::OnValidate() {
 
 void Health::Awake() { maxLife = life; }
 
+void Health::ReduceLife(float lifeToReduce) { ReduceLife(lifeToReduce, {}); }
+
 void Health::ReduceLife(float lifeToReduce, engine::Ref<engine::GameObject> causer) {
     if (isDead) return;
     lastDamageCauser = causer;
-    ReduceLife(lifeToReduce);
-}
-
-void Health::ReduceLife(float lifeToReduce) {
-    if (isDead) return;
     engine::Ref<Health> self(this);  // a listener may destroy this object on the spot
     life = std::max(life - lifeToReduce, 0.0f);
     OnHealthChange.Invoke(life, maxLife);

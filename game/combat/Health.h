@@ -30,7 +30,8 @@ public:
 
     // life := max(life - lifeToReduce, 0); no upper limit.
     void ReduceLife(float lifeToReduce);
-    // The same, remembering what dealt it (read by OnDamageTaken listeners as lastDamageCauser).
+    // The same, remembering what dealt it (read by OnDamageTaken listeners as lastDamageCauser;
+    // the one above clears it).
     void ReduceLife(float lifeToReduce, engine::Ref<engine::GameObject> causer);
     // life := min(life + lifeToIncrease, maxLife); announced even when nothing changed.
     void IncreaseLife(float lifeToIncrease);
