@@ -1,5 +1,7 @@
 #include "app/Bot.h"
 
+#include "app/InputDriver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -67,8 +69,8 @@ void Bot::Stick(InputFrame& frame, const Vector3& worldDirection, float push) co
     float v = to.x * up.x + to.z * up.z;
     float n = std::max(std::abs(h), std::abs(v));
     if (n < 1e-4f) return;
-    frame.axes["Horizontal"] = push * h / n;
-    frame.axes["Vertical"] = push * v / n;
+    frame.axes[InputDriver::kStickX] = push * h / n;
+    frame.axes[InputDriver::kStickY] = push * v / n;
 }
 
 void Bot::Tap(InputFrame& frame, const std::string& button, float cooldown) {
@@ -203,15 +205,13 @@ InputFrame Bot::Decide() {
     const bool low = life < settings_.lowHealth * fullLife;
     if (low || (!foe && life < fullLife)) {
         if (auto* pickup = Nearest<HealthPickup>(world_, me, settings_.sight, [](HealthPickup&) { return true; })) {
-            Vector3 to = Toward(me, pickup->transform().position());
-            Walk(frame, to);
+            Walk(frame, Toward(me, pickup->transform().position()));
             return finish("fetching health");
         }
     }
     if (!foe && bullets < 30) {
         if (auto* pickup = Nearest<AmmoPickup>(world_, me, settings_.sight, [](AmmoPickup&) { return true; })) {
-            Vector3 to = Toward(me, pickup->transform().position());
-            Walk(frame, to);
+            Walk(frame, Toward(me, pickup->transform().position()));
             return finish("fetching ammunition");
         }
     }
@@ -232,8 +232,7 @@ InputFrame Bot::Decide() {
     if (holdingBat) {
         // Into swinging reach, facing it.
         if (enemyDistance > settings_.batRange) {
-            Vector3 to = Toward(me, at);
-            Walk(frame, to);
+            Walk(frame, Toward(me, at));
             return finish("closing in with the bat");
         }
         if (!aimed) Stick(frame, Toward(me, at), 0.2f);
@@ -258,8 +257,7 @@ InputFrame Bot::Decide() {
     }
     const float range = knife ? settings_.knifeRoomy + 2 : grenadier ? settings_.grenadierRange : settings_.gunRange;
     if (enemyDistance > range) {
-        Vector3 to = Toward(me, at);
-        Walk(frame, to);
+        Walk(frame, Toward(me, at));
         return finish("closing in");
     }
     // Turning to aim needs a little push; a knife fighter coming on is met standing.

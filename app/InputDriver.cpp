@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/VirtualJoystick.h"
+#include "game/player/JoystickSelection.h"
 
 namespace app {
 
@@ -13,7 +15,22 @@ engine::Button* InputDriver::Find(const std::string& name) const {
     return nullptr;
 }
 
-void InputDriver::Apply(const InputFrame& frame) {
+void InputDriver::Apply(const InputFrame& given) {
+    // The stick: the thumb on the joystick the screen shows, else the keyboard's axes.
+    InputFrame frame = given;
+    const auto x = frame.axes.find(kStickX), y = frame.axes.find(kStickY);
+    const float sx = x != frame.axes.end() ? x->second : 0.0f, sy = y != frame.axes.end() ? y->second : 0.0f;
+    if (x != frame.axes.end()) frame.axes.erase(x);
+    if (auto it = frame.axes.find(kStickY); it != frame.axes.end()) frame.axes.erase(it);
+    engine::VirtualJoystick* stick = nullptr;
+    if (auto* selection = world_.FindFirstObjectOfType<JoystickSelection>())
+        stick = selection->GetCurrentJoystick();
+    if (stick && stick->isActiveAndEnabled()) {
+        stick->SetInput(sx, sy);
+    } else if (sx != 0 || sy != 0) {
+        frame.axes["Horizontal"] += sx;
+        frame.axes["Vertical"] += sy;
+    }
     InputRecording::Apply(last_, frame, world_.input());
     for (const std::string& name : last_.buttons) {
         if (frame.buttons.count(name)) continue;

@@ -12,12 +12,17 @@ class Button;
 
 namespace app {
 
-// Hands one frame of input at a time to the world, as a person at the screen would give it: axes
-// and keys to the input state, and for the on-screen buttons a press when a finger comes down on
-// one and a release followed by a click when it lifts. A button named in the input that the scene
-// does not show is told once on stderr and otherwise ignored.
+// Hands one frame of input at a time to the world, as a person at the screen would give it: the
+// axes "Stick X" and "Stick Y" to the on-screen joystick the scene shows (to the "Horizontal" and
+// "Vertical" axes when it shows none), other axes and keys to the input state, and for the
+// on-screen buttons a press when a finger comes down on one and a release followed by a click
+// when it lifts. A button named in the input that the scene does not show is told once on stderr
+// and otherwise ignored.
 class InputDriver {
 public:
+    static constexpr const char* kStickX = "Stick X";
+    static constexpr const char* kStickY = "Stick Y";
+
     explicit InputDriver(engine::World& world) : world_(world) {}
     void Apply(const InputFrame& frame);
     const InputFrame& last() const { return last_; }
