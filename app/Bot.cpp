@@ -58,19 +58,11 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 void Bot::Stick(InputFrame& frame, const Vector3& worldDirection, float push) const {
     auto* player = player_.Get() ? player_->GetComponent<Script::Player>() : nullptr;
     const engine::Transform* camera = player ? player->cameraTransform.Get() : nullptr;
-    Vector3 to = Vec3::Horizontal(worldDirection);
-    float length = std::sqrt(to.x * to.x + to.z * to.z);
-    if (!camera || length < 1e-4f) return;
-    to = to / length;
-    // The screen's right and up as the ground sees them.
-    const Vector3 right = Vec3::Normalized(Vec3::Horizontal(camera->rotation() * Vector3(1, 0, 0)));
-    const Vector3 up = Vec3::Normalized(Vec3::Horizontal(camera->rotation() * Vector3(0, 0, 1)));
-    float h = to.x * right.x + to.z * right.z;
-    float v = to.x * up.x + to.z * up.z;
-    float n = std::max(std::abs(h), std::abs(v));
-    if (n < 1e-4f) return;
-    frame.axes[InputDriver::kStickX] = push * h / n;
-    frame.axes[InputDriver::kStickY] = push * v / n;
+    if (!camera) return;
+    const engine::Vector2 stick = Script::Player::StickToward(*camera, worldDirection, push);
+    if (stick == engine::Vector2(0.0f)) return;
+    frame.axes[InputDriver::kStickX] = stick.x;
+    frame.axes[InputDriver::kStickY] = stick.y;
 }
 
 void Bot::Tap(InputFrame& frame, const std::string& button, float cooldown) {

@@ -18,10 +18,11 @@ engine::Button* InputDriver::Find(const std::string& name) const {
 void InputDriver::Apply(const InputFrame& given) {
     // The stick: the thumb on the joystick the screen shows, else the keyboard's axes.
     InputFrame frame = given;
-    const auto x = frame.axes.find(kStickX), y = frame.axes.find(kStickY);
-    const float sx = x != frame.axes.end() ? x->second : 0.0f, sy = y != frame.axes.end() ? y->second : 0.0f;
-    if (x != frame.axes.end()) frame.axes.erase(x);
-    if (auto it = frame.axes.find(kStickY); it != frame.axes.end()) frame.axes.erase(it);
+    auto take = [&frame](const char* axis) {
+        auto node = frame.axes.extract(axis);
+        return node ? node.mapped() : 0.0f;
+    };
+    const float sx = take(kStickX), sy = take(kStickY);
     engine::VirtualJoystick* stick = nullptr;
     if (auto* selection = world_.FindFirstObjectOfType<JoystickSelection>())
         stick = selection->GetCurrentJoystick();

@@ -133,44 +133,46 @@ void Timeline::WatchPlayer() {
     }
 }
 
-void Timeline::WatchPickups() {
-    for (auto* p : world_.FindObjectsOfType<Pickable>()) {
-        auto [it, fresh] = pickups_.try_emplace(Key(p->gameObject()));
+// Objects of a kind that appeared since the last look are told by `appeared`, those gone or
+// deactivated by `gone`, with the name and the last place they had.
+template <class T, class Appeared, class Gone>
+void Timeline::Watch(std::unordered_map<uint64_t, Watched>& known, Appeared appeared, Gone gone) {
+    for (T* c : world_.FindObjectsOfType<T>()) {
+        engine::GameObject& o = c->gameObject();
+        auto [it, fresh] = known.try_emplace(Key(o));
         if (fresh) {
-            it->second = Watched{engine::Ref<engine::GameObject>(&p->gameObject()), p->gameObject().name(), ""};
-            if (started_) Say("dropped " + it->second.name + " at " + Place(p->gameObject()));
+            it->second = Watched{engine::Ref<engine::GameObject>(&o), o.name(), ""};
+            appeared(*c, it->second);
         }
-        it->second.place = Place(p->gameObject());
+        it->second.place = Place(o);
     }
-    for (auto it = pickups_.begin(); it != pickups_.end();) {
+    for (auto it = known.begin(); it != known.end();) {
         engine::GameObject* o = it->second.object.Get();
         if (o && o->activeInHierarchy()) {
             ++it;
             continue;
         }
-        Say("picked up " + it->second.name + " at " + it->second.place);
-        it = pickups_.erase(it);
+        gone(it->second);
+        it = known.erase(it);
     }
 }
 
+void Timeline::WatchPickups() {
+    Watch<Pickable>(
+        pickups_,
+        [this](Pickable& p, const Watched& w) {
+            if (started_) Say("dropped " + w.name + " at " + Place(p.gameObject()));
+        },
+        [this](const Watched& w) { Say("picked up " + w.name + " at " + w.place); });
+}
+
 void Timeline::WatchGrenades() {
-    for (auto* g : world_.FindObjectsOfType<DefaultNamespace::GrenadeWeapon>()) {
-        auto [it, fresh] = grenades_.try_emplace(Key(g->gameObject()));
-        if (fresh) {
-            it->second = Watched{engine::Ref<engine::GameObject>(&g->gameObject()), g->gameObject().name(), ""};
-            Say(CauserName(g->causer().Get()) + " threw a grenade from " + Place(g->gameObject()));
-        }
-        it->second.place = Place(g->gameObject());
-    }
-    for (auto it = grenades_.begin(); it != grenades_.end();) {
-        engine::GameObject* o = it->second.object.Get();
-        if (o && o->activeInHierarchy()) {
-            ++it;
-            continue;
-        }
-        Say("grenade exploded at " + it->second.place);
-        it = grenades_.erase(it);
-    }
+    Watch<DefaultNamespace::GrenadeWeapon>(
+        grenades_,
+        [this](DefaultNamespace::GrenadeWeapon& g, const Watched&) {
+            Say(CauserName(g.causer().Get()) + " threw a grenade from " + Place(g.gameObject()));
+        },
+        [this](const Watched& w) { Say("grenade exploded at " + w.place); });
 }
 
 void Timeline::AfterFrame() {

@@ -52,6 +52,8 @@ private:
     void DiscoverFighters();
     void WatchFighters();
     void WatchPlayer();
+    template <class T, class Appeared, class Gone>
+    void Watch(std::unordered_map<uint64_t, Watched>& known, Appeared appeared, Gone gone);
     void WatchPickups();
     void WatchGrenades();
 

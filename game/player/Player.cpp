@@ -1,5 +1,8 @@
 #include "game/player/Player.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 
 #include "engine/core/ComponentRegistration.h"
@@ -149,6 +152,20 @@ void Player::FixedUpdate() {
     if (Vec3::Equal(flat, Vec3::Zero)) return;
     engine::Quaternion look = engine::Rotation::LookRotation(flat, Vec3::Up);
     body->MoveRotation(engine::Rotation::Slerp(body->rotation(), look, rotationVelocity * engine::Time::fixedDeltaTime()));
+}
+
+engine::Vector2 Player::StickToward(const engine::Transform& camera, const Vector3& direction, float push) {
+    Vector3 to = Vec3::Horizontal(direction);
+    const float length = glm::length(to);
+    if (length < 1e-4f) return engine::Vector2(0.0f);
+    to /= length;
+    // The screen's right and up as the ground sees them.
+    const Vector3 right = Vec3::Normalized(Vec3::Horizontal(camera.rotation() * Vector3(1, 0, 0)));
+    const Vector3 up = Vec3::Normalized(Vec3::Horizontal(camera.rotation() * Vector3(0, 0, 1)));
+    const float h = glm::dot(to, right), v = glm::dot(to, up);
+    const float n = std::max(std::abs(h), std::abs(v));
+    if (n < 1e-4f) return engine::Vector2(0.0f);
+    return engine::Vector2(push * h / n, push * v / n);
 }
 
 void Player::Roll() {

@@ -69,6 +69,11 @@ public:
     void PlayerWin();
     void Roll();
 
+    // The stick position (each part in -1..1, the larger at `push`) that walks the character along
+    // `direction` on the ground as the rig `camera` shows it: the walk's camera-relative mapping
+    // turned round, for input that aims at a place. Zero for no direction.
+    static engine::Vector2 StickToward(const engine::Transform& camera, const engine::Vector3& direction, float push = 1.0f);
+
 private:
     engine::Routine RollRoutine();
     void OnPlayerDeath();

@@ -70,18 +70,9 @@ protected:
 
     // The stick pushed toward a point of the ground, as the camera shows it; `push` is how far.
     void StickToward(const Vector3& point, float push = 1.0f) {
-        const engine::Transform& camera = *player->cameraTransform.Get();
-        Vector3 right = engine::Vec3::Horizontal(camera.rotation() * Vector3(1, 0, 0));
-        Vector3 forward = engine::Vec3::Horizontal(camera.rotation() * Vector3(0, 0, 1));
-        Vector3 to = engine::Vec3::Horizontal(point - me());
-        float length = std::sqrt(to.x * to.x + to.z * to.z);
-        if (length < 1e-4f) return Release();
-        to = to / length;
-        float h = to.x * right.x + to.z * right.z;
-        float v = to.x * forward.x + to.z * forward.z;
-        float n = std::max(std::abs(h), std::abs(v));
-        world.input().SetAxis("Horizontal", push * h / n);
-        world.input().SetAxis("Vertical", push * v / n);
+        const engine::Vector2 stick = Script::Player::StickToward(*player->cameraTransform.Get(), point - me(), push);
+        world.input().SetAxis("Horizontal", stick.x);
+        world.input().SetAxis("Vertical", stick.y);
     }
     void Release() {
         world.input().SetAxis("Horizontal", 0);
