@@ -318,9 +318,16 @@ void Bot::Walk(const Screen& s, InputFrame& frame, Vector3 direction) {
 }
 
 // Notices when the character has been trying to walk without getting anywhere and turns the
-// heading aside for a moment.
+// heading aside for a moment. Only time spent walking counts: a walk that follows a stand (shooting,
+// a throw) starts the measure afresh.
 bool Bot::Unstick(const Screen& s, Vector3& direction) {
     const double now = world_.time().time;
+    const uint64_t frame = world_.time().frameCount;
+    if (frame != lastWalkFrame_ + 1) {
+        lastPlace_ = s.me;
+        lastProgress_ = lastCheck_ = now;
+    }
+    lastWalkFrame_ = frame;
     if (sidestep_ > 0) {
         --sidestep_;
         direction = sidestepDirection_;

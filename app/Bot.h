@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -170,6 +171,7 @@ private:
     engine::Vector3 lastPlace_{0, 0, 0};
     double lastProgress_ = 0;                 // when the character last got anywhere
     double lastCheck_ = 0;
+    uint64_t lastWalkFrame_ = 0;              // the frame it last walked in
     int sidestep_ = 0;                        // frames left of a sidestep round an obstacle
     int dodging_ = 0;                         // frames spent running from the current grenade
     engine::Vector3 sidestepDirection_{0, 0, 0};
