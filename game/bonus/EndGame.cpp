@@ -7,6 +7,7 @@
 #include "engine/data/Fields.h"
 #include "engine/routines/Wait.h"
 #include "game/bonus/PlayerBL.h"
+#include "game/flow/GameOverManager.h"
 
 PB_REGISTER_COMPONENT(EndGame)
 
@@ -26,10 +27,16 @@ void EndGame::VictoryCondition(bool playerWon) {
 }
 
 void EndGame::ShowGameOver() {
-    // The lose screen's object carries the game's defeat panel (the flow's game-over manager).
+    // The lose screen's object carries the game's defeat panel.
     engine::CanvasGroup* lose = loseCanvasGroup.Get();
     if (!lose) return;
-    engine::Log::Warning("EndGame '" + gameObject().name() + "': no game-over manager on the lose screen");
+    auto* manager = lose->GetComponent<DefaultNamespace::GameOverManager>();
+    engine::GameObject* panel = manager ? manager->GameOver.Get() : nullptr;
+    if (!panel) {
+        engine::Log::Warning("EndGame '" + gameObject().name() + "': no GameOverManager with a GameOver panel on the lose screen");
+        return;
+    }
+    panel->SetActive(true);
 }
 
 engine::Task EndGame::EndSequence(bool playerWon) {

@@ -6,6 +6,7 @@
 #include "engine/routines/Wait.h"
 #include "game/bonus/ChickenHouse.h"
 #include "game/bonus/PlayerBL.h"
+#include "game/flow/FakeLoading.h"
 
 namespace BonusLevel {
 
@@ -23,7 +24,8 @@ void StartGameBL::Describe(engine::Fields& f) {
 
 void StartGameBL::Start() { StartRoutine(StartRoutine_()); }
 
-bool StartGameBL::LoaderWorking() { return false; }
+// A scene started without the loader (directly, or in a test) has no loading screen to wait for.
+bool StartGameBL::LoaderWorking() { return DefaultNamespace::FakeLoading::IsBusy(); }
 
 engine::Routine StartGameBL::StartRoutine_() {
     if (auto* music = baseGameSource.Get()) music->Play();

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "game/bonus/EndGame.h"
+#include "game/flow/GameOverManager.h"
 #include "tests/game/bonus/ChaseTestScene.h"
 
 using engine::Vector3;
@@ -40,8 +41,12 @@ TEST_F(EndGameTest, AWinHoldsTheFarmerInHisPoseAndFadesTheWinScreenInTwoSecondsL
     EXPECT_FLOAT_EQ(loseScreen->alpha(), 0);
 }
 
-TEST_F(EndGameTest, ALossFadesTheLoseScreenInAtOnceOverHalfASecond) {
+TEST_F(EndGameTest, ALossShowsTheDefeatPanelAndFadesTheLoseScreenInAtOnceOverHalfASecond) {
+    engine::GameObject* panel = world.CreateGameObject("GameOver", &loseScreen->gameObject());
+    panel->SetActive(false);
+    loseScreen->gameObject().AddComponent<DefaultNamespace::GameOverManager>()->GameOver = panel;
     end->VictoryCondition(false);
+    EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(farmer->stopPlayer());
     EXPECT_FALSE(farmer->confetti->activeSelf());
     EXPECT_TRUE(loseScreen->blocksRaycasts());

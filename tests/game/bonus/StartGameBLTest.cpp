@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/bonus/StartGameBL.h"
+#include "game/flow/FakeLoading.h"
 #include "tests/game/bonus/ChaseTestScene.h"
 
 using engine::Vector3;
@@ -65,6 +66,21 @@ TEST_F(StartGameBLTest, HoldsEverythingThroughThePresentationThenStartsThePlayAn
     EXPECT_TRUE(start->playing());
     world.RunFor(1.1);
     EXPECT_EQ(timerLabel->text(), "02:58");
+}
+
+TEST_F(StartGameBLTest, WaitsForTheLoadingScreenToFinishFirst) {
+    engine::GameObject* kept = world.CreateGameObject("Singletons");
+    auto* loader = kept->AddComponent<DefaultNamespace::FakeLoading>();
+    ASSERT_EQ(DefaultNamespace::FakeLoading::Instance.Get(), loader);
+    loader->isWorking = true;
+    world.RunFor(6);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(farmer->stopPlayer());
+    loader->isWorking = false;
+    world.RunFor(4.6);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(start->playing());
+    EXPECT_FALSE(farmer->stopPlayer());
 }
 
 }  // namespace ChaseTest
