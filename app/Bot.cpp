@@ -13,6 +13,10 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "game/bonus/ChickenBL.h"
+#include "game/bonus/ChickenHouse.h"
+#include "game/bonus/PlayerBL.h"
 #include "game/combat/AmmoPickup.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
@@ -57,7 +61,13 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 
 // The rules in the order they are asked; the first to name an intent decides the frame.
 const Bot::Rule Bot::kRules[] = {
+    // The chicken chase, when the scene has its farmer.
+    &Bot::WaitWhileTheFarmerIsHeld,
+    &Bot::CarryTheChickenToTheCoop,
+    &Bot::CatchTheChickenInReach,
+    &Bot::ChaseTheNearestChicken,
     &Bot::WaitForACharacter,
+    &Bot::CallTheDog,
     &Bot::TakeTheWeaponForTheAmmunition,
     &Bot::DodgeAGrenade,
     &Bot::HoldFireOnTheTarget,
@@ -94,6 +104,30 @@ InputFrame Bot::Decide() {
 
 Bot::Screen Bot::Look() const {
     Screen s;
+    s.physics = world_.FindSystem<engine::PhysicsWorld>();
+    for (const char* name : {"Player", "Enemy", "Sensor", "Ground", "Projectile", "Chicken"})
+        if (int layer = engine::Layers::NameToLayer(name); layer >= 0) s.scenery.value &= ~(1u << layer);
+    if (auto* farmer = world_.FindFirstObjectOfType<BonusLevel::PlayerBL>()) {
+        s.farmer = farmer;
+        s.camera = farmer->cameraTransform.Get();
+        s.me = farmer->transform().position();
+        s.facing = farmer->transform().forward();
+        s.farmerHeld = farmer->stopPlayer();
+        s.carrying = farmer->chickenGrabbed && farmer->chickenGrabbed->activeSelf();
+        if (auto* house = world_.FindFirstObjectOfType<ChickenHouse>()) s.coop = house->transform().position();
+        const double now = world_.time().time;
+        s.chicken = Nearest<BonusLevel::ChickenBL>(
+            world_, s.me, settings_.chickenSight,
+            [&](BonusLevel::ChickenBL& c) {
+                if (c.isDelivered() || c.isGrabbed()) return false;
+                auto it = leftAlone_.find((uint64_t(c.handle().index) << 32) | c.handle().generation);
+                return it == leftAlone_.end() || it->second <= now;
+            },
+            &s.chickenDistance);
+        return s;
+    }
+    if (auto* call = world_.Find(InputDriver::kCallDog))
+        if (auto* button = call->GetComponent<engine::Button>()) s.dogCallLit = button->interactable() && button->IsReachable();
     auto* player = world_.FindFirstObjectOfType<Script::Player>();
     if (!player || !player->health || player->health->IsDead()) return s;
     s.player = player;
@@ -127,10 +161,6 @@ Bot::Screen Bot::Look() const {
     }
     s.healthPickup = Nearest<HealthPickup>(world_, s.me, settings_.sight, [](HealthPickup&) { return true; });
     s.ammoPickup = Nearest<AmmoPickup>(world_, s.me, settings_.sight, [](AmmoPickup&) { return true; });
-
-    s.physics = world_.FindSystem<engine::PhysicsWorld>();
-    for (const char* name : {"Player", "Enemy", "Sensor", "Ground", "Projectile"})
-        if (int layer = engine::Layers::NameToLayer(name); layer >= 0) s.scenery.value &= ~(1u << layer);
     return s;
 }
 
@@ -143,6 +173,50 @@ void Bot::Follow(const Screen& s) {
 }
 
 // ---------------------------------------------------------------- the rules
+
+// A catch (or the start or the end of the chase) holds the farmer: nothing to do but wait.
+std::optional<std::string_view> Bot::WaitWhileTheFarmerIsHeld(const Screen& s, InputFrame&) {
+    if (!s.farmer || !s.farmerHeld) return std::nullopt;
+    return "held";
+}
+
+// A chicken in his arms: into the coop's door, round the coop's side walls when beside it.
+std::optional<std::string_view> Bot::CarryTheChickenToTheCoop(const Screen& s, InputFrame& frame) {
+    if (!s.farmer || !s.carrying) return std::nullopt;
+    Vector3 target = s.coop;
+    // Beside or behind the coop the door is round the corner: first out in front of it.
+    if (s.me.x < s.coop.x + 1.5f && std::abs(s.me.z - s.coop.z) > 2.0f) target = s.coop + Vector3(4, 0, 0);
+    Walk(s, frame, Toward(s.me, target));
+    return "carrying a chicken to the coop";
+}
+
+std::optional<std::string_view> Bot::CatchTheChickenInReach(const Screen& s, InputFrame& frame) {
+    if (!s.farmer || !s.chicken || s.chickenDistance > settings_.catchReach) return std::nullopt;
+    Tap(frame, InputDriver::kCatch, 0.2f);
+    return "catching a chicken";
+}
+
+// After the nearest loose chicken; one that keeps getting away is left alone for a while.
+std::optional<std::string_view> Bot::ChaseTheNearestChicken(const Screen& s, InputFrame& frame) {
+    if (!s.farmer) return std::nullopt;
+    if (!s.chicken) return "no chicken in sight";
+    const double now = world_.time().time;
+    if (chased_.Get() != &s.chicken->gameObject()) {
+        chased_ = engine::Ref<engine::GameObject>(&s.chicken->gameObject());
+        chasedSince_ = now;
+    } else if (now - chasedSince_ > settings_.chaseGiveUp) {
+        leftAlone_[(uint64_t(s.chicken->handle().index) << 32) | s.chicken->handle().generation] = now + settings_.chaseForget;
+        chased_ = nullptr;
+    }
+    Walk(s, frame, Toward(s.me, s.chicken->transform().position()));
+    return "chasing a chicken";
+}
+
+// The dog waits to be called whenever its button lights up.
+std::optional<std::string_view> Bot::CallTheDog(const Screen& s, InputFrame& frame) {
+    if (s.dogCallLit) Tap(frame, InputDriver::kCallDog, settings_.dogCallEvery);
+    return std::nullopt;
+}
 
 // Without a live character there is nothing to press.
 std::optional<std::string_view> Bot::WaitForACharacter(const Screen& s, InputFrame&) {

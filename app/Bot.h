@@ -30,6 +30,10 @@ class HealthPickup;
 namespace Script {
 class Player;
 }
+namespace BonusLevel {
+class ChickenBL;
+class PlayerBL;
+}  // namespace BonusLevel
 
 namespace app {
 
@@ -88,6 +92,12 @@ public:
         float stuckAfter = 1.0f;      // seconds of walking without getting anywhere before a sidestep
         int sidestepFrames = 30;      // how long a sidestep lasts
         float sidestepLean = 0.3f;    // how far a sidestep leans back from the way it was going
+        // The chicken chase.
+        float chickenSight = 50;      // the farm is small: the screen shows its chickens from afar
+        float catchReach = 1.1f;      // presses catch with a loose chicken this near
+        float chaseGiveUp = 10.0f;    // seconds after which it leaves a chicken it cannot catch...
+        float chaseForget = 6.0f;     // ...for this long
+        float dogCallEvery = 1.0f;    // the least time between two taps of the dog's call
     };
 
     explicit Bot(engine::World& world) : world_(world) {}
@@ -128,6 +138,16 @@ private:
         // What blocks the way: solid scenery.
         engine::PhysicsWorld* physics = nullptr;
         engine::LayerMask scenery = engine::LayerMask::Everything();
+        // The dog's call button is lit.
+        bool dogCallLit = false;
+        // The chicken chase: the farmer, held or free, with a chicken in his arms or not, the
+        // nearest loose chicken and the coop's door.
+        BonusLevel::PlayerBL* farmer = nullptr;
+        bool farmerHeld = false;
+        bool carrying = false;
+        BonusLevel::ChickenBL* chicken = nullptr;
+        float chickenDistance = 0;
+        engine::Vector3 coop{0, 0, 0};
     };
     using Rule = std::optional<std::string_view> (Bot::*)(const Screen&, InputFrame&);
     static const Rule kRules[];
@@ -136,6 +156,11 @@ private:
     void Follow(const Screen& screen);
 
     // The rules, in the order they are asked.
+    std::optional<std::string_view> WaitWhileTheFarmerIsHeld(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> CarryTheChickenToTheCoop(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> CatchTheChickenInReach(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> ChaseTheNearestChicken(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> CallTheDog(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> WaitForACharacter(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> TakeTheWeaponForTheAmmunition(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> DodgeAGrenade(const Screen& s, InputFrame& frame);
@@ -175,6 +200,9 @@ private:
     int sidestep_ = 0;                        // frames left of a sidestep round an obstacle
     int dodging_ = 0;                         // frames spent running from the current grenade
     engine::Vector3 sidestepDirection_{0, 0, 0};
+    engine::Ref<engine::GameObject> chased_;  // the chicken it is after, and since when
+    double chasedSince_ = 0;
+    std::map<uint64_t, double> leftAlone_;    // chickens it gave up on -> until when
 };
 
 }  // namespace app

@@ -28,6 +28,9 @@ public:
     static constexpr const char* kRoll = "Roll";
     static constexpr const char* kWeaponLeft = "WeaponLeft";
     static constexpr const char* kWeaponRight = "WeaponRight";
+    // The dog's call button of a story level, and the chase's catch button.
+    static constexpr const char* kCallDog = "CallDog";
+    static constexpr const char* kCatch = "Catch";
 
     explicit InputDriver(engine::World& world) : world_(world) {}
     void Apply(const InputFrame& frame);

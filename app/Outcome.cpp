@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "game/bonus/ChickenHouse.h"
 #include "game/combat/Health.h"
 #include "game/player/Player.h"
 
@@ -14,6 +15,9 @@ Outcome::Outcome(engine::World& world) : world_(world) {
 std::optional<std::string> Outcome::Check() {
     if (auto* scenes = world_.FindSystem<engine::SceneManager>(); scenes && scenes->activeSceneName() != scene_)
         return "left";
+    // The chicken chase is decided by its coop when the time is up.
+    if (auto* house = world_.FindFirstObjectOfType<ChickenHouse>())
+        return house->resultDecided() ? std::optional<std::string>(house->playerWon() ? "won" : "lost") : std::nullopt;
     auto* player = world_.FindFirstObjectOfType<Script::Player>();
     auto* life = player ? player->GetComponent<DefaultNamespace::Health>() : nullptr;
     if (life && life->IsDead()) return "lost";

@@ -8,6 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/math/Format.h"
 #include "engine/scene/SceneManager.h"
+#include "game/bonus/ChickenBL.h"
+#include "game/bonus/ChickenHouse.h"
+#include "game/bonus/PlayerBL.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
 #include "game/combat/Pickable.h"
@@ -185,7 +188,36 @@ void Timeline::AfterFrame() {
     WatchFighters();
     WatchGrenades();
     WatchPickups();
+    WatchChase();
     started_ = true;
+}
+
+void Timeline::WatchChase() {
+    if (!farmer_)
+        if (auto* farmer = world_.FindFirstObjectOfType<BonusLevel::PlayerBL>()) {
+            farmer_ = &farmer->gameObject();
+            farmer->OnCatch.Add("timeline", [this, farmer](BonusLevel::ChickenBL* chicken) {
+                if (chicken) Say(farmer->gameObject().name() + " catches a chicken at " + Place(chicken->gameObject()));
+                else Say(farmer->gameObject().name() + " misses at " + Place(farmer->gameObject()));
+            });
+        }
+    if (!coop_)
+        if (auto* house = world_.FindFirstObjectOfType<ChickenHouse>()) {
+            coop_ = &house->gameObject();
+            house->OnChickenDelivered.Add("timeline", [this, house](BonusLevel::ChickenBL*) {
+                Say("chicken delivered: " + std::to_string(house->grabbedChickenCount) + "/" +
+                    std::to_string(house->grabbedChickenToWin) + " with " + ChickenHouse::FormatTime(house->timeRemaining) +
+                    " left");
+            });
+            house->OnChickenReplaced.Add("timeline", [this](BonusLevel::ChickenBL* chicken) {
+                if (chicken) Say("new chicken at " + Place(chicken->gameObject()));
+                else Say("no new chicken: the coop has no start point or template");
+            });
+            house->OnResult.Add("timeline", [this, house](bool won) {
+                Say(std::string("time up: ") + (won ? "won" : "lost") + " with " + std::to_string(house->grabbedChickenCount) +
+                    " chickens");
+            });
+        }
 }
 
 }  // namespace app

@@ -56,6 +56,7 @@ private:
     void Watch(std::unordered_map<uint64_t, Watched>& known, Appeared appeared, Gone gone);
     void WatchPickups();
     void WatchGrenades();
+    void WatchChase();
 
     engine::World& world_;
     Sink sink_;
@@ -71,6 +72,8 @@ private:
     std::shared_ptr<DefaultNamespace::PlayerData> playerData_;
     int bullets_ = -1;
     int grenadeCount_ = -1;
+    engine::Ref<engine::GameObject> farmer_;  // the chase's farmer and coop, once listened to
+    engine::Ref<engine::GameObject> coop_;
 };
 
 }  // namespace app

@@ -76,6 +76,7 @@ void ChickenHouse::Update() {
     timeRemaining = 0;
     timerIsRunning = false;
     resultDecided_ = true;
+    playerWon_ = won;
     DisplayTime(0);
     OnResult.Invoke(won);
     if (EndGame* end = endGame.Get()) end->VictoryCondition(won);

@@ -51,6 +51,7 @@ public:
 
     void StartTimer() { timerIsRunning = true; }
     bool resultDecided() const { return resultDecided_; }
+    bool playerWon() const { return playerWon_; }
 
     // "{0:00}:{1:00}" of whole minutes and seconds.
     static std::string FormatTime(float seconds);
@@ -61,4 +62,5 @@ private:
     std::vector<engine::Ref<engine::Transform>> dentPoints;
     int currentPoint = 0;
     bool resultDecided_ = false;
+    bool playerWon_ = false;
 };

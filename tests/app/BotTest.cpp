@@ -17,6 +17,10 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
+#include "game/bonus/ChickenBL.h"
+#include "game/bonus/ChickenHouse.h"
+#include "game/bonus/PlayerBL.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
 #include "game/combat/WeaponBase.h"
@@ -178,6 +182,73 @@ TEST_F(BotTest, WalksStraightOnAfterALongStand) {
     const Vector3 went = engine::Vec3::Normalized(engine::Vec3::Horizontal(me() - from));
     EXPECT_GT(engine::Vec3::HorizontalDistance(me(), from), 1.0f) << "the character hardly moved";
     EXPECT_GT(went.z, 0.95f) << "the walk turned aside (" << went.x << ", " << went.z << ")";
+}
+
+TEST_F(BotTest, CallsTheDogWhenItsButtonLightsUpAndOnlyThen) {
+    RemoveAllEnemies();
+    engine::GameObject* callObject = world.CreateGameObject(app::InputDriver::kCallDog);
+    auto* call = callObject->AddComponent<engine::Button>();
+    call->SetInteractable(false);
+    int calls = 0;
+    // Like the dog's own button, it goes dark when pressed.
+    call->onClick.Add("test", [&] {
+        ++calls;
+        call->SetInteractable(false);
+    });
+    Play(2);
+    EXPECT_EQ(calls, 0);
+    call->SetInteractable(true);
+    Play(0.5f);
+    EXPECT_EQ(calls, 1);
+    Play(2);
+    EXPECT_EQ(calls, 1);
+}
+
+// The chase's farmer, from the start of play.
+class BotChaseTest : public ::testing::Test {
+protected:
+    gamecontent::GameContent content;
+    engine::World world;
+    BonusLevel::PlayerBL* farmer = nullptr;
+    ChickenHouse* house = nullptr;
+    std::unique_ptr<app::Bot> bot;
+    std::unique_ptr<app::InputDriver> driver;
+
+    void SetUp() override {
+        engine::Random::InitState(1);
+        std::string error;
+        ASSERT_TRUE(app::LoadNamedScene(world, "Bonus_Level", error)) << error;
+        farmer = world.FindFirstObjectOfType<BonusLevel::PlayerBL>();
+        house = world.FindFirstObjectOfType<ChickenHouse>();
+        ASSERT_TRUE(farmer && house);
+        bot = std::make_unique<app::Bot>(world);
+        driver = std::make_unique<app::InputDriver>(world);
+        Play(10, [&] { return house->timerIsRunning; });
+        ASSERT_TRUE(house->timerIsRunning);
+    }
+    template <class Done>
+    bool Play(float seconds, Done done) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            if (done()) return true;
+            driver->Apply(bot->Decide());
+            world.StepFrames(1, kDt);
+        }
+        return done();
+    }
+};
+
+TEST_F(BotChaseTest, PressesCatchOnlyWithAChickenInReach) {
+    int misses = 0, catches = 0;
+    farmer->OnCatch.Add("test", [&](BonusLevel::ChickenBL* c) { ++(c ? catches : misses); });
+    ASSERT_TRUE(Play(20, [&] { return catches > 0; }));
+    EXPECT_EQ(misses, 0);
+    EXPECT_TRUE(farmer->isCarrying());
+}
+
+TEST_F(BotChaseTest, CarriesTheChickenToTheCoopThenGoesForTheNext) {
+    ASSERT_TRUE(Play(30, [&] { return house->grabbedChickenCount == 1; }));
+    EXPECT_FALSE(farmer->isCarrying());
+    ASSERT_TRUE(Play(30, [&] { return house->grabbedChickenCount == 2; }));
 }
 
 }  // namespace
