@@ -30,7 +30,7 @@ std::string CommandLine::Usage() {
            "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
            "                   [--record FILE] [--replay FILE] [--quiet]\n"
            "  pocketbrawl scenes\n"
-           "  pocketbrawl check FILE...\n";
+           "  pocketbrawl check FILE|FOLDER...\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
