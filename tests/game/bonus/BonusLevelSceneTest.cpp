@@ -62,7 +62,7 @@ TEST_F(BonusLevelSceneTest, ThreeMinutesTenChickensSixLooseAndTwelvePointsInThei
     EXPECT_FLOAT_EQ(house->timeRemaining, 180);
     EXPECT_EQ(house->grabbedChickenToWin, 10);
     EXPECT_EQ(Label("Tiempo"), "03:00");
-    EXPECT_EQ(Label("Contador"), "0/10");
+    EXPECT_EQ(Label("ContadorGallinas"), "0/10");
     EXPECT_EQ(world.Find("Nidos")->transform().childCount(), 10);
     EXPECT_EQ(world.FindObjectsOfType<BonusLevel::ChickenBL>().size(), 6u);
     EXPECT_FLOAT_EQ(farmer->grabRadius, 1.0f);
