@@ -20,6 +20,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/data/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 
@@ -168,15 +169,6 @@ void RemapRecord(const std::function<void(Fields&)>& describe, CopyContext& ctx)
 template <class T>
 concept Described = requires(T& t, Fields& f) { t.Describe(f); };
 }  // namespace detail
-
-// Names of an enum's values for data files, declared next to the enum:
-//   enum class WeaponType { Pistol, Riffle, Bat };
-//   PB_ENUM_NAMES(WeaponType, "Pistol", "Riffle", "Bat")
-#define PB_ENUM_NAMES(Enum, ...)                                                                     \
-    inline const std::vector<std::string>& PbEnumNames(Enum) {                                      \
-        static const std::vector<std::string> names{__VA_ARGS__};                                   \
-        return names;                                                                                \
-    }
 
 template <class T, class = void>
 struct FieldCodec;
