@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <functional>
@@ -57,6 +58,10 @@ struct MethodBinding {
     enum class ArgKind { None, Bool, Int, Float, String, Object };
     ArgKind arg = ArgKind::None;
     std::function<void(Object& target, const MethodArg& arg)> call;
+    // The member function a binding without an argument calls (its class and the pointer's bytes),
+    // so that a timed call of the same method can be named in a failure line.
+    const std::type_info* memberOf = nullptr;
+    std::array<unsigned char, 16> member{};
 };
 
 // The visitor that a class's Describe walks: the loader, Instantiate, the dump and validation
@@ -70,10 +75,13 @@ public:
 
     template <class C>
     void Method(const char* name, void (C::*method)()) {
+        static_assert(sizeof(method) <= 16);
         MethodBinding b;
         b.call = [method](Object& target, const MethodArg&) {
             if (auto* c = dynamic_cast<C*>(&target)) (c->*method)();
         };
+        b.memberOf = &typeid(C);
+        std::memcpy(b.member.data(), &method, sizeof(method));
         OnMethod(name, std::move(b));
     }
     template <class C, class A>
