@@ -103,3 +103,29 @@ TEST_F(PlaySessionTest, ASceneThatDoesNotLoadIsAnErrorNamingIt) {
 }
 
 }  // namespace
+
+TEST_F(PlaySessionTest, AProfiledRunEndsWithTheStageTableAndKeepsItsHash) {
+    app::PlayResult plain = app::Play(Arena(2));
+    app::PlayOptions o = Arena(2);
+    o.profile = true;
+    app::PlayResult profiled = app::Play(o);
+    ASSERT_TRUE(plain.ok && profiled.ok) << plain.error << profiled.error;
+    EXPECT_TRUE(plain.profile.empty());
+    EXPECT_EQ(profiled.summary.hash, plain.summary.hash) << "timing changes nothing in the game";
+    EXPECT_NE(profiled.profile.find("frame profile over " + std::to_string(profiled.summary.frames) + " frames"),
+              std::string::npos)
+        << profiled.profile;
+    for (const char* row : {"2b   physics step", "5  navigation and animators", "whole frame"})
+        EXPECT_NE(profiled.profile.find(row), std::string::npos) << row;
+}
+
+TEST_F(PlaySessionTest, ACrowdIsAddedToTheArena) {
+    app::PlayOptions o = Arena(1);
+    o.crowd = 20;
+    o.seconds = 3;
+    app::PlayResult r = app::Play(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    app::PlayOptions without = Arena(1);
+    without.seconds = 3;
+    EXPECT_NE(r.summary.hash, app::Play(without).summary.hash) << "the same three seconds without the crowd";
+}
