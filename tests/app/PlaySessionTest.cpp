@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,4 +129,20 @@ TEST_F(PlaySessionTest, ACrowdIsAddedToTheArena) {
     app::PlayOptions without = Arena(1);
     without.seconds = 3;
     EXPECT_NE(r.summary.hash, app::Play(without).summary.hash) << "the same three seconds without the crowd";
+}
+
+// The golden hash: the arena with nobody at the stick, seed 1, 600 frames at 60 a second. The
+// enemies, their navigation, physics, contacts and random draws all feed it. A change that moves it
+// says why in its commit and puts the new value here.
+TEST_F(PlaySessionTest, TheArenaLeftAloneReachesItsPinnedHash) {
+    constexpr uint64_t kPinned = 0x756afa4fb51b3b7bull;
+    app::PlayOptions o = Arena(1);
+    o.bot = false;
+    o.seconds = 10;
+    app::PlayResult r = app::Play(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.summary.frames, 600u) << "outcome " << r.summary.outcome;
+    char actual[32];
+    std::snprintf(actual, sizeof actual, "0x%016llxull", static_cast<unsigned long long>(r.summary.hash));
+    EXPECT_EQ(r.summary.hash, kPinned) << "the state hash moved; it is now " << actual;
 }
