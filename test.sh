@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: the unit and scene tests, a bounded fuzz run of the
-# content loader, the soak run, and the unit tests and a shorter soak again under AddressSanitizer
-# + UBSan.
+# Builds the game and runs every test: the unit and scene tests, whole levels played by the bot,
+# a bounded fuzz run of the content loader, the soak run, and the unit tests and a shorter soak
+# again under AddressSanitizer + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -14,6 +14,10 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 echo "== tests (dev) ($(( $(date +%s) - start )) s)"
 ctest --test-dir build/dev -L unit -j "$jobs" --output-on-failure
+if ctest --test-dir build/dev -N -L levels | grep -q 'Total Tests: [1-9]'; then
+  echo "== whole levels (dev) ($(( $(date +%s) - start )) s)"
+  ctest --test-dir build/dev -L levels -j "$jobs" --output-on-failure
+fi
 if ctest --test-dir build/dev -N -L soak | grep -q 'Total Tests: [1-9]'; then
   echo "== soak (dev) ($(( $(date +%s) - start )) s)"
   ctest --test-dir build/dev -L soak --output-on-failure

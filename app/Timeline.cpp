@@ -12,6 +12,7 @@
 #include "game/bonus/ChickenHouse.h"
 #include "game/bonus/PlayerBL.h"
 #include "game/combat/GrenadeWeapon.h"
+#include "game/companion/Firulais.h"
 #include "game/combat/Health.h"
 #include "game/combat/Pickable.h"
 #include "game/combat/WeaponBase.h"
@@ -189,7 +190,16 @@ void Timeline::AfterFrame() {
     WatchGrenades();
     WatchPickups();
     WatchChase();
+    WatchDog();
     started_ = true;
+}
+
+void Timeline::WatchDog() {
+    if (dog_) return;
+    auto* dog = world_.FindFirstObjectOfType<DefaultNamespace::Firulais>();
+    if (!dog) return;
+    dog_ = &dog->gameObject();
+    dog->OnFirulaisAppears.Add("timeline", [this, dog] { Say(dog->gameObject().name() + " shows up at " + Place(dog->gameObject())); });
 }
 
 void Timeline::WatchChase() {

@@ -57,6 +57,7 @@ private:
     void WatchPickups();
     void WatchGrenades();
     void WatchChase();
+    void WatchDog();
 
     engine::World& world_;
     Sink sink_;
@@ -74,6 +75,7 @@ private:
     int grenadeCount_ = -1;
     engine::Ref<engine::GameObject> farmer_;  // the chase's farmer and coop, once listened to
     engine::Ref<engine::GameObject> coop_;
+    engine::Ref<engine::GameObject> dog_;  // the companion dog, once listened to
 };
 
 }  // namespace app
