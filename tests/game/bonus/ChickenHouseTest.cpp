@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bonus/ChickenHouse.h"
 #include "tests/game/bonus/ChaseTestScene.h"
@@ -136,6 +139,33 @@ TEST_F(ChickenHouseTest, TheResultComesAtZeroAndNeverBefore) {
         world.RunFor(1);
         EXPECT_EQ(results.size(), 1u);
     }
+}
+
+TEST_F(ChickenHouseTest, APlayerTaggedObjectWithoutTheFarmerChangesNothing) {
+    Make(3, 10);
+    world.BeginCreationBatch();
+    engine::GameObject* stray = world.CreateGameObject("Perro");
+    stray->SetTag("Player");
+    stray->SetLayer(engine::Layers::NameToLayer("Player"));
+    stray->transform().SetPosition(Vector3(0, 0, 8));
+    stray->AddComponent<engine::Rigidbody>()->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    auto* capsule = stray->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.0f);
+    world.EndCreationBatch();
+    world.Step(kFrame);
+    stray->transform().SetPosition(kCoop);
+    world.StepFrames(3);
+    EXPECT_EQ(house->grabbedChickenCount, 0);
+    EXPECT_EQ(counterLabel->text(), "0/10");
+}
+
+TEST_F(ChickenHouseTest, ACoopWithoutNestsStillCountsTheChickenAndKeepsItOutOfPlay) {
+    Make(3, 10, 0);
+    BonusLevel::ChickenBL* chicken = Deliver();
+    EXPECT_EQ(house->grabbedChickenCount, 1);
+    EXPECT_TRUE(chicken->isDelivered());
+    for (engine::Collider* c : chicken->GetComponentsInChildren<engine::Collider>(true)) EXPECT_FALSE(c->enabled());
 }
 
 }  // namespace ChaseTest
