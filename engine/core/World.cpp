@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -310,9 +311,19 @@ void World::UnloadScene(int scene) {
 }
 
 void World::DestroyNow(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> all;
+    // An object asked for beside one of its parents goes with that parent's hierarchy, once.
+    std::unordered_set<const GameObject*> asked;
     for (GameObject* r : roots)
-        if (r && Object::IsAlive(r->handle()) && !r->dying_) CollectHierarchy(*r, all);
+        if (r && Object::IsAlive(r->handle())) asked.insert(r);
+    std::unordered_set<const GameObject*> taken;  // the same object twice in the list goes once
+    std::vector<GameObject*> all;
+    for (GameObject* r : roots) {
+        if (!r || !asked.count(r) || r->dying_ || !taken.insert(r).second) continue;
+        bool underAnother = false;
+        for (Transform* p = r->transform_->parent_; p && !underAnother; p = p->parent_)
+            underAnother = asked.count(&p->gameObject()) > 0;
+        if (!underAnother) CollectHierarchy(*r, all);
+    }
     std::erase_if(all, [](GameObject* o) { return o->dying_; });
     if (all.empty()) return;
     for (GameObject* o : all) {
