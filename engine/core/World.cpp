@@ -70,12 +70,18 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
         raw->scene_ = parent->scene_;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
-        roots_.push_back(raw);
+        MakeRoot(*raw);
         raw->activeInHierarchy_ = true;
     }
+    componentIndex_.Add(*raw->transform_);
     if (batchDepth_ > 0) batchRoots_.push_back(raw);
     else raw->born_ = true;
     return raw;
+}
+
+void World::MakeRoot(GameObject& object) {
+    object.rootOrder_ = nextRootOrder_++;
+    roots_.push_back(&object);
 }
 
 void World::BeginCreationBatch() { ++batchDepth_; }
@@ -196,6 +202,7 @@ void World::OnEnabledChanged(Behaviour& b) {
 }
 
 void World::OnComponentAdded(Component& component) {
+    componentIndex_.Add(component);
     GameObject& o = component.gameObject();
     if (o.born_ && o.activeInHierarchy_) WakeComponents({&component});
 }
@@ -214,7 +221,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
         CollectHierarchy(object, sub);
         for (GameObject* o : sub) o->scene_ = parent->scene_;
     } else {
-        roots_.push_back(&object);
+        MakeRoot(object);
     }
     if (worldPositionStays) {
         t.SetPosition(wp);
@@ -259,6 +266,70 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
     for (auto& o : objects_)
         if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
     return out;
+}
+
+// ---------------------------------------------------------------- look-ups by type
+
+namespace {
+// A component's place in hierarchy order, as numbers compared one by one: its root's order, then
+// at each level down 1 + the child's sibling index, then 0 and its index among its object's
+// components (so an object's own components come before its children's).
+using HierarchyKey = std::vector<uint64_t>;
+}  // namespace
+
+std::vector<Component*> World::ObjectsOfType(std::type_index type, ComponentIndex::IsA isA, bool includeInactive) const {
+    std::vector<Component*> found;
+    componentIndex_.Collect(type, isA, found);
+    if (!includeInactive)
+        std::erase_if(found, [](const Component* c) { return !c->gameObject().activeInHierarchy_; });
+    if (found.size() < 2) return found;
+    std::vector<std::pair<HierarchyKey, Component*>> keyed;
+    keyed.reserve(found.size());
+    for (Component* c : found) keyed.emplace_back(KeyOf(*c), c);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].second;
+    return found;
+}
+
+Component* World::FirstOfType(std::type_index type, ComponentIndex::IsA isA, bool includeInactive) const {
+    std::vector<Component*> found;
+    componentIndex_.Collect(type, isA, found);
+    Component* first = nullptr;
+    HierarchyKey firstKey;
+    for (Component* c : found) {
+        if (!includeInactive && !c->gameObject().activeInHierarchy_) continue;
+        if (!first) {
+            first = c;
+            continue;
+        }
+        if (firstKey.empty()) firstKey = KeyOf(*first);
+        HierarchyKey key = KeyOf(*c);
+        if (key < firstKey) {
+            first = c;
+            firstKey = std::move(key);
+        }
+    }
+    return first;
+}
+
+std::vector<uint64_t> World::KeyOf(const Component& component) const {
+    std::vector<const GameObject*> chain;  // the object, then its parents up to the root
+    for (const GameObject* o = &component.gameObject(); o;
+         o = o->transform_->parent_ ? &o->transform_->parent_->gameObject() : nullptr)
+        chain.push_back(o);
+    HierarchyKey key;
+    key.reserve(chain.size() + 2);
+    key.push_back(chain.back()->rootOrder_);
+    for (size_t i = chain.size() - 1; i > 0; --i) {
+        const auto& siblings = chain[i]->transform_->children_;
+        const auto at = std::find(siblings.begin(), siblings.end(), chain[i - 1]->transform_) - siblings.begin();
+        key.push_back(1 + static_cast<uint64_t>(at));
+    }
+    const auto& own = component.gameObject().components_;
+    const auto at = std::find_if(own.begin(), own.end(), [&](const auto& c) { return c.get() == &component; }) - own.begin();
+    key.push_back(0);
+    key.push_back(static_cast<uint64_t>(at));
+    return key;
 }
 
 // ---------------------------------------------------------------- destruction
@@ -362,6 +433,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
 void World::RemoveObject(GameObject* object) {
     // An object torn down inside an open batch (a failed load) must not be woken by its end.
     if (!object->born_) std::erase(batchRoots_, object);
+    for (auto& c : object->components_) componentIndex_.Remove(*c);
     size_t index = object->index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -389,7 +461,10 @@ void World::DestroyComponentNow(Component* component) {
     }
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [component](const auto& c) { return c.get() == component; });
-    if (it != o.components_.end()) o.components_.erase(it);
+    if (it != o.components_.end()) {
+        componentIndex_.Remove(*component);
+        o.components_.erase(it);
+    }
 }
 
 void World::ProcessDestruction() {
