@@ -271,10 +271,20 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 // ---------------------------------------------------------------- look-ups by type
 
 namespace {
-// A component's place in hierarchy order, as numbers compared one by one: its root's order, then
-// at each level down 1 + the child's sibling index, then 0 and its index among its object's
-// components (so an object's own components come before its children's).
-using HierarchyKey = std::vector<uint64_t>;
+const GameObject* ParentOf(const GameObject* o) {
+    const Transform* p = o->transform().parent();
+    return p ? &p->gameObject() : nullptr;
+}
+int DepthOf(const GameObject* o) {
+    int depth = 0;
+    for (o = ParentOf(o); o; o = ParentOf(o)) ++depth;
+    return depth;
+}
+size_t PlaceAmong(const std::vector<std::unique_ptr<Component>>& components, const Component& c) {
+    return static_cast<size_t>(std::find_if(components.begin(), components.end(),
+                                            [&](const auto& own) { return own.get() == &c; }) -
+                               components.begin());
+}
 }  // namespace
 
 std::vector<Component*> World::ObjectsOfType(std::type_index type, ComponentIndex::IsA isA, bool includeInactive) const {
@@ -282,12 +292,7 @@ std::vector<Component*> World::ObjectsOfType(std::type_index type, ComponentInde
     componentIndex_.Collect(type, isA, found);
     if (!includeInactive)
         std::erase_if(found, [](const Component* c) { return !c->gameObject().activeInHierarchy_; });
-    if (found.size() < 2) return found;
-    std::vector<std::pair<HierarchyKey, Component*>> keyed;
-    keyed.reserve(found.size());
-    for (Component* c : found) keyed.emplace_back(KeyOf(*c), c);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].second;
+    std::sort(found.begin(), found.end(), [this](const Component* a, const Component* b) { return Precedes(*a, *b); });
     return found;
 }
 
@@ -295,41 +300,35 @@ Component* World::FirstOfType(std::type_index type, ComponentIndex::IsA isA, boo
     std::vector<Component*> found;
     componentIndex_.Collect(type, isA, found);
     Component* first = nullptr;
-    HierarchyKey firstKey;
     for (Component* c : found) {
         if (!includeInactive && !c->gameObject().activeInHierarchy_) continue;
-        if (!first) {
-            first = c;
-            continue;
-        }
-        if (firstKey.empty()) firstKey = KeyOf(*first);
-        HierarchyKey key = KeyOf(*c);
-        if (key < firstKey) {
-            first = c;
-            firstKey = std::move(key);
-        }
+        if (!first || Precedes(*c, *first)) first = c;
     }
     return first;
 }
 
-std::vector<uint64_t> World::KeyOf(const Component& component) const {
-    std::vector<const GameObject*> chain;  // the object, then its parents up to the root
-    for (const GameObject* o = &component.gameObject(); o;
-         o = o->transform_->parent_ ? &o->transform_->parent_->gameObject() : nullptr)
-        chain.push_back(o);
-    HierarchyKey key;
-    key.reserve(chain.size() + 2);
-    key.push_back(chain.back()->rootOrder_);
-    for (size_t i = chain.size() - 1; i > 0; --i) {
-        const auto& siblings = chain[i]->transform_->children_;
-        const auto at = std::find(siblings.begin(), siblings.end(), chain[i - 1]->transform_) - siblings.begin();
-        key.push_back(1 + static_cast<uint64_t>(at));
+// Hierarchy order: roots in order, then depth first, an object's own components (in their order)
+// before its children's.
+bool World::Precedes(const Component& a, const Component& b) const {
+    const GameObject* oa = &a.gameObject();
+    const GameObject* ob = &b.gameObject();
+    if (oa == ob) return PlaceAmong(oa->components_, a) < PlaceAmong(ob->components_, b);
+    // Up to the same depth; when one object is the other's ancestor, the ancestor's own come first.
+    int da = DepthOf(oa), db = DepthOf(ob);
+    for (; da > db; --da) oa = ParentOf(oa);
+    for (; db > da; --db) ob = ParentOf(ob);
+    if (oa == ob) return &a.gameObject() == oa;
+    // Up to the children of one parent (or to two roots).
+    while (ParentOf(oa) != ParentOf(ob)) {
+        oa = ParentOf(oa);
+        ob = ParentOf(ob);
     }
-    const auto& own = component.gameObject().components_;
-    const auto at = std::find_if(own.begin(), own.end(), [&](const auto& c) { return c.get() == &component; }) - own.begin();
-    key.push_back(0);
-    key.push_back(static_cast<uint64_t>(at));
-    return key;
+    if (const GameObject* parent = ParentOf(oa)) {
+        const auto& siblings = parent->transform_->children_;
+        return std::find(siblings.begin(), siblings.end(), oa->transform_) <
+               std::find(siblings.begin(), siblings.end(), ob->transform_);
+    }
+    return oa->rootOrder_ < ob->rootOrder_;
 }
 
 // ---------------------------------------------------------------- destruction

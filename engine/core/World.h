@@ -125,7 +125,7 @@ private:
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
     std::vector<Component*> ObjectsOfType(std::type_index type, ComponentIndex::IsA isA, bool includeInactive) const;
     Component* FirstOfType(std::type_index type, ComponentIndex::IsA isA, bool includeInactive) const;
-    std::vector<uint64_t> KeyOf(const Component& component) const;
+    bool Precedes(const Component& a, const Component& b) const;
     void MakeRoot(GameObject& object);
     std::vector<WorldSystem*> Systems() const;
     void RefreshActive(GameObject& object, bool parentActive, std::vector<GameObject*>& woke,
