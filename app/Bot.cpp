@@ -55,7 +55,9 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 
 }  // namespace
 
-// The rules in the order they are asked; the first to name an intent decides the frame.
+// The rules in the order they are asked; the first to name an intent decides the frame. A rule
+// that needs no character (a menu's button) goes above WaitForACharacter; below it the screen's
+// character part is filled in.
 const Bot::Rule Bot::kRules[] = {
     &Bot::WaitForACharacter,
     &Bot::TakeTheWeaponForTheAmmunition,

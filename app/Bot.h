@@ -16,7 +16,6 @@ namespace engine {
 class World;
 class GameObject;
 class PhysicsWorld;
-class Transform;
 }  // namespace engine
 
 namespace DefaultNamespace {
