@@ -24,6 +24,7 @@
 #include "game/combat/WeaponBase.h"
 #include "game/enemies/EnemyGrenade.h"
 #include "game/enemies/EnemyKnife.h"
+#include "game/player/IPlayerCharacter.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerData.h"
 #include "game/player/TargetSelection.h"
@@ -59,7 +60,9 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 
 }  // namespace
 
-// The rules in the order they are asked; the first to name an intent decides the frame.
+// The rules in the order they are asked; the first to name an intent decides the frame. A rule
+// that needs no character (a menu's button) goes above WaitForACharacter; below it the screen's
+// character part is filled in.
 const Bot::Rule Bot::kRules[] = {
     // The chicken chase, when the scene has its farmer.
     &Bot::WaitWhileTheFarmerIsHeld,
@@ -89,7 +92,7 @@ InputFrame Bot::Decide() {
     InputFrame frame;
     intent_.clear();
     const Screen screen = Look();
-    if (screen.player) Follow(screen);
+    if (screen.character) Follow(screen);
     for (Rule rule : kRules) {
         if (auto intent = (this->*rule)(screen, frame)) {
             intent_ = *intent;
@@ -109,7 +112,7 @@ Bot::Screen Bot::Look() const {
         if (int layer = engine::Layers::NameToLayer(name); layer >= 0) s.scenery.value &= ~(1u << layer);
     if (auto* farmer = world_.FindFirstObjectOfType<BonusLevel::PlayerBL>()) {
         s.farmer = farmer;
-        s.camera = farmer->cameraTransform.Get();
+        s.farmerCamera = farmer->cameraTransform.Get();
         s.me = farmer->transform().position();
         s.facing = farmer->transform().forward();
         s.farmerHeld = farmer->stopPlayer();
@@ -128,22 +131,23 @@ Bot::Screen Bot::Look() const {
     }
     if (auto* call = world_.Find(InputDriver::kCallDog))
         if (auto* button = call->GetComponent<engine::Button>()) s.dogCallLit = button->interactable() && button->IsReachable();
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    if (!player || !player->health || player->health->IsDead()) return s;
-    s.player = player;
-    s.camera = player->cameraTransform.Get();
-    s.me = player->transform().position();
-    s.facing = player->transform().forward();
-    s.life = player->health->life;
-    s.fullLife = std::max(player->health->maxLife, 1.0f);
-    if (const auto* data = player->playerDataAsset.get()) {
+    auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
+    const DefaultNamespace::Health* health = character ? character->CharacterHealth() : nullptr;
+    if (!health || health->IsDead()) return s;
+    s.character = character;
+    engine::GameObject& body = character->CharacterObject();
+    s.me = body.transform().position();
+    s.facing = body.transform().forward();
+    s.life = health->life;
+    s.fullLife = std::max(health->maxLife, 1.0f);
+    if (const auto* data = character->CharacterData().get()) {
         s.bullets = data->currentBullets;
         s.grenades = data->currentGranades;
     }
-    auto* selection = player->GetComponent<DefaultNamespace::WeaponSelection>();
+    auto* selection = body.GetComponent<DefaultNamespace::WeaponSelection>();
     s.inHand = selection ? selection->currentWeapon.Get() : nullptr;
     s.holdingBat = s.inHand && s.inHand->weaponType == DefaultNamespace::WeaponType::Bat;
-    auto* targeting = player->GetComponent<DefaultNamespace::TargetSelection>();
+    auto* targeting = body.GetComponent<DefaultNamespace::TargetSelection>();
     const DefaultNamespace::TargetData target = targeting ? targeting->GetCurrentTarget() : DefaultNamespace::TargetData{};
     s.highlighted = target.IsLive() ? &target.transform.Get()->gameObject() : nullptr;
 
@@ -166,8 +170,8 @@ Bot::Screen Bot::Look() const {
 
 // A new character (the first, or one come back after a scene load) starts the walking measure afresh.
 void Bot::Follow(const Screen& s) {
-    if (player_.Get() == &s.player->gameObject()) return;
-    player_ = engine::Ref<engine::GameObject>(&s.player->gameObject());
+    if (player_.Get() == &s.character->CharacterObject()) return;
+    player_ = engine::Ref<engine::GameObject>(&s.character->CharacterObject());
     lastPlace_ = s.me;
     lastProgress_ = lastCheck_ = world_.time().time;
 }
@@ -220,7 +224,7 @@ std::optional<std::string_view> Bot::CallTheDog(const Screen& s, InputFrame& fra
 
 // Without a live character there is nothing to press.
 std::optional<std::string_view> Bot::WaitForACharacter(const Screen& s, InputFrame&) {
-    if (s.player) return std::nullopt;
+    if (s.character) return std::nullopt;
     return "waiting for a character";
 }
 
@@ -344,8 +348,9 @@ std::optional<std::string_view> Bot::Shoot(const Screen& s, InputFrame&) {
 // ---------------------------------------------------------------- the thumbs
 
 void Bot::Stick(const Screen& s, InputFrame& frame, const Vector3& worldDirection, float push) const {
-    if (!s.camera) return;
-    const engine::Vector2 stick = Script::Player::StickToward(*s.camera, worldDirection, push);
+    engine::Vector2 stick(0.0f);
+    if (s.character) stick = s.character->StickAlong(worldDirection, push);
+    else if (s.farmer && s.farmerCamera) stick = Script::Player::StickToward(*s.farmerCamera, worldDirection, push);
     if (stick == engine::Vector2(0.0f)) return;
     frame.axes[InputDriver::kStickX] = stick.x;
     frame.axes[InputDriver::kStickY] = stick.y;

@@ -27,8 +27,8 @@ class WeaponBase;
 class AmmoPickup;
 class HealthPickup;
 
-namespace Script {
-class Player;
+namespace DefaultNamespace {
+class IPlayerCharacter;
 }
 namespace BonusLevel {
 class ChickenBL;
@@ -112,8 +112,7 @@ private:
     // What the screen shows this frame, gathered once before the rules look at it. The character's
     // part is empty when there is no live character.
     struct Screen {
-        Script::Player* player = nullptr;
-        const engine::Transform* camera = nullptr;  // the rig the stick is relative to
+        DefaultNamespace::IPlayerCharacter* character = nullptr;
         engine::Vector3 me{0, 0, 0};
         engine::Vector3 facing{0, 0, 1};
         float life = 0;
@@ -143,6 +142,7 @@ private:
         // The chicken chase: the farmer, held or free, with a chicken in his arms or not, the
         // nearest loose chicken and the coop's door.
         BonusLevel::PlayerBL* farmer = nullptr;
+        const engine::Transform* farmerCamera = nullptr;  // the rig his stick is relative to
         bool farmerHeld = false;
         bool carrying = false;
         BonusLevel::ChickenBL* chicken = nullptr;

@@ -4,7 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/bonus/ChickenHouse.h"
 #include "game/combat/Health.h"
-#include "game/player/Player.h"
+#include "game/player/IPlayerCharacter.h"
 
 namespace app {
 
@@ -18,8 +18,8 @@ std::optional<std::string> Outcome::Check() {
     // The chicken chase is decided by its coop when the time is up.
     if (auto* house = world_.FindFirstObjectOfType<ChickenHouse>())
         return house->resultDecided() ? std::optional<std::string>(house->playerWon() ? "won" : "lost") : std::nullopt;
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    auto* life = player ? player->GetComponent<DefaultNamespace::Health>() : nullptr;
+    auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
+    auto* life = character ? character->CharacterHealth() : nullptr;
     if (life && life->IsDead()) return "lost";
     int alive = 0;
     for (engine::GameObject* o : world_.FindGameObjectsWithTag("Enemy")) {
