@@ -152,7 +152,9 @@ void Bot::Follow(const Screen& s) {
 std::optional<std::string_view> Bot::PressTheNextButton(const Screen&, InputFrame& frame) {
     if (pressesDone()) return std::nullopt;
     const std::string& name = presses_[pressed_];
-    if (tapped_.count(name)) return std::nullopt;  // the same name, still held from the last tap
+    // A tap takes effect when it is let go, in the next frame: the next press waits to see it.
+    for (size_t i = 0; i < pressed_; ++i)
+        if (tapped_.count(presses_[i])) return std::nullopt;
     engine::Button* button = nullptr;
     for (engine::Button* b : world_.FindObjectsOfType<engine::Button>())
         if (b->gameObject().name() == name) {

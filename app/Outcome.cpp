@@ -16,7 +16,6 @@ Outcome::Outcome(engine::World& world) : world_(world) {
 std::optional<std::string> Outcome::Check() {
     if (auto* scenes = world_.FindSystem<engine::SceneManager>(); scenes && scenes->activeSceneName() != scene_) {
         scene_ = scenes->activeSceneName();
-        left_ = left_ || scene_ != firstScene_;
         sawEnemy_ = false;  // the enemies of a scene count in that scene only
     }
     if (decided_) return decided_;
