@@ -33,7 +33,8 @@ struct ProgramRun {
 
 class MenuToVictoryTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "pocketbrawl-menu-to-victory";
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
