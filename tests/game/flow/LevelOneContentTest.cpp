@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/save/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TriggerCall.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiScreen.h"
 #include "game/combat/BTCPickup.h"
 #include "game/flow/CanvasWin.h"
 #include "game/flow/FakeLoading.h"
@@ -47,10 +51,22 @@ TEST(LevelOneContent, StartsOnItsOwnAndEndsAtTheEndOfTheStreet) {
 
         world.RunFor(5.0);
         EXPECT_TRUE(world.FindFirstObjectOfType<DefaultNamespace::StartGame>()->finished());
+        auto& ui = world.GetSystem<engine::UiScreen>();
+        auto reachable = [&](const std::string& name) {
+            for (auto* b : world.FindObjectsOfType<engine::Button>())
+                if (b->gameObject().name() == name) return ui.PointFor(*b).has_value();
+            return false;
+        };
+        for (const char* name : {"Fire", "Grenade", "Roll", "WeaponLeft", "WeaponRight", "Pause"})
+            EXPECT_TRUE(reachable(name)) << name;
+        EXPECT_FALSE(reachable("Victoria_Menu")) << "the hidden victory panel takes no presses";
         EXPECT_NE(DefaultNamespace::GameOverManager::gameOverManager.Get(), nullptr);
         ending->FinishGame();
         world.RunFor(4.1);
         EXPECT_TRUE(world.FindFirstObjectOfType<DefaultNamespace::CanvasWin>()->isShown());
+        EXPECT_TRUE(reachable("Victoria_Menu"));
+        EXPECT_TRUE(reachable("Siguiente"));
+        EXPECT_FALSE(reachable("Fire")) << "the victory panel covers the fight buttons";
     }
     engine::PlayerPrefs::SetCurrent(std::move(previous));
 }
