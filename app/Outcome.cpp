@@ -5,7 +5,7 @@
 #include "game/combat/Health.h"
 #include "game/flow/CanvasWin.h"
 #include "game/flow/GameEnding.h"
-#include "game/player/Player.h"
+#include "game/player/IPlayerCharacter.h"
 
 namespace app {
 
@@ -19,8 +19,8 @@ std::optional<std::string> Outcome::Check() {
         sawEnemy_ = false;  // the enemies of a scene count in that scene only
     }
     if (decided_) return decided_;
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    auto* life = player ? player->GetComponent<DefaultNamespace::Health>() : nullptr;
+    auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
+    auto* life = character ? character->CharacterHealth() : nullptr;
     if (life && life->IsDead()) return decided_ = "lost";
     if (world_.FindFirstObjectOfType<DefaultNamespace::GameEnding>(true)) {
         for (auto* panel : world_.FindObjectsOfType<DefaultNamespace::CanvasWin>())
