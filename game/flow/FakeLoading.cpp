@@ -28,8 +28,6 @@ void FakeLoading::Describe(engine::Fields& f) {
     f.Field("timeToLoadFakeScene", timeToLoadFakeScene);
     f.Field("fakeLoadingSprites", fakeLoadingSprites);
     f.Field("fakeLoadingImage", fakeLoadingImage);
-    f.Field("isWorking", isWorking);
-    f.Field("sceneToLoad", sceneToLoad);
     f.Method("LoadScene", &FakeLoading::LoadScene);
 }
 
