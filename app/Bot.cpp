@@ -14,6 +14,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiScreen.h"
 #include "game/bonus/ChickenBL.h"
 #include "game/bonus/ChickenHouse.h"
 #include "game/bonus/PlayerBL.h"
@@ -64,6 +65,7 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 // that needs no character (a menu's button) goes above WaitForACharacter; below it the screen's
 // character part is filled in.
 const Bot::Rule Bot::kRules[] = {
+    &Bot::PressTheNextButton,
     // The chicken chase, when the scene has its farmer.
     &Bot::WaitWhileTheFarmerIsHeld,
     &Bot::CarryTheChickenToTheCoop,
@@ -220,6 +222,26 @@ std::optional<std::string_view> Bot::ChaseTheNearestChicken(const Screen& s, Inp
 std::optional<std::string_view> Bot::CallTheDog(const Screen& s, InputFrame& frame) {
     if (s.dogCallLit) Tap(frame, InputDriver::kCallDog, settings_.dogCallEvery);
     return std::nullopt;
+}
+
+// The next button it was given, once a finger could reach it; the tap lets go next frame.
+std::optional<std::string_view> Bot::PressTheNextButton(const Screen&, InputFrame& frame) {
+    if (pressesDone()) return std::nullopt;
+    const std::string& name = presses_[pressed_];
+    // A tap takes effect when it is let go, in the next frame: the next press waits to see it.
+    for (size_t i = 0; i < pressed_; ++i)
+        if (tapped_.count(presses_[i])) return std::nullopt;
+    engine::Button* button = nullptr;
+    for (engine::Button* b : world_.FindObjectsOfType<engine::Button>())
+        if (b->gameObject().name() == name) {
+            button = b;
+            break;
+        }
+    if (!button || !world_.GetSystem<engine::UiScreen>().PointFor(*button)) return std::nullopt;
+    frame.buttons.insert(name);
+    ++pressed_;
+    pressIntent_ = "pressing " + name;
+    return pressIntent_;
 }
 
 // Without a live character there is nothing to press.
