@@ -132,7 +132,10 @@ Bot::Screen Bot::Look() const {
         return s;
     }
     if (auto* call = world_.Find(InputDriver::kCallDog))
-        if (auto* button = call->GetComponent<engine::Button>()) s.dogCallLit = button->interactable() && button->IsReachable();
+        if (auto* button = call->GetComponent<engine::Button>()) {
+            // Lit and uncovered: a panel over the HUD (the victory panel) hides it from a finger.
+            s.dogCallLit = button->interactable() && world_.GetSystem<engine::UiScreen>().PointFor(*button).has_value();
+        }
     auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
     const DefaultNamespace::Health* health = character ? character->CharacterHealth() : nullptr;
     if (!health || health->IsDead()) return s;

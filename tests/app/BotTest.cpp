@@ -18,6 +18,10 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiScreen.h"
 #include "game/bonus/ChickenBL.h"
 #include "game/bonus/ChickenHouse.h"
 #include "game/bonus/PlayerBL.h"
@@ -186,7 +190,13 @@ TEST_F(BotTest, WalksStraightOnAfterALongStand) {
 
 TEST_F(BotTest, CallsTheDogWhenItsButtonLightsUpAndOnlyThen) {
     RemoveAllEnemies();
-    engine::GameObject* callObject = world.CreateGameObject(app::InputDriver::kCallDog);
+    engine::GameObject* hud = world.CreateGameObject("HUD");
+    hud->AddComponent<engine::Canvas>();
+    engine::GameObject* callObject = world.CreateGameObject(app::InputDriver::kCallDog, hud);
+    auto* rect = callObject->AddComponent<engine::UiRect>();
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->SetPivot({1, 1});
+    rect->SetSize({120, 120});
     auto* call = callObject->AddComponent<engine::Button>();
     call->SetInteractable(false);
     int calls = 0;
@@ -202,6 +212,19 @@ TEST_F(BotTest, CallsTheDogWhenItsButtonLightsUpAndOnlyThen) {
     EXPECT_EQ(calls, 1);
     Play(2);
     EXPECT_EQ(calls, 1);
+
+    // Lit under a panel that covers the screen (the victory panel): no finger reaches it.
+    engine::GameObject* panels = world.CreateGameObject("Victoria");
+    panels->AddComponent<engine::Canvas>()->SetSortOrder(5);
+    engine::GameObject* cover = world.CreateGameObject("Fondo", panels);
+    cover->AddComponent<engine::UiRect>();
+    cover->AddComponent<engine::Image>();
+    call->SetInteractable(true);
+    Play(2);
+    EXPECT_EQ(calls, 1);
+    panels->SetActive(false);
+    Play(0.5f);
+    EXPECT_EQ(calls, 2);
 }
 
 // The chase's farmer, from the start of play.
