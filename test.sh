@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: the unit and scene tests, the game played from the menu,
-# whole levels played by the bot,
-# a bounded fuzz run of the content loader, the soak run, and the unit tests and a shorter soak
-# again under AddressSanitizer + UBSan.
+# whole levels played by the bot, a bounded fuzz run of the content loader, the soak run, and the
+# unit tests and a shorter soak again under AddressSanitizer + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
