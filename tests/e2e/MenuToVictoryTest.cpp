@@ -4,32 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/save/PlayerPrefs.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 
-struct ProgramRun {
-    std::vector<std::string> lines;
-    std::string summary;  // the last line
-    bool Has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    // The last line holding `part`.
-    std::string Last(const std::string& part) const {
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-            if (it->find(part) != std::string::npos) return *it;
-        return "";
-    }
-};
+using e2e::ProgramRun;
 
 class MenuToVictoryTest : public ::testing::Test {
 protected:
@@ -39,20 +24,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     ProgramRun Play(const std::vector<std::string>& presses) const {
-        std::string command = std::string(PB_POCKETBRAWL) + " play --scene Menu --seconds 300 --data-dir '" + dir.string() + "'";
-        for (const auto& p : presses) command += " --press " + p;
-        command += " 2>/dev/null";
-        ProgramRun run;
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-        if (!pipe) return run;
-        char buf[4096];
-        while (fgets(buf, sizeof buf, pipe.get())) {
-            std::string line(buf);
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            run.lines.push_back(line);
-        }
-        if (!run.lines.empty()) run.summary = run.lines.back();
-        return run;
+        std::string arguments = "play --scene Menu --seconds 300 --data-dir '" + dir.string() + "'";
+        for (const auto& p : presses) arguments += " --press " + p;
+        return e2e::RunProgram(arguments);
     }
     // The stored values, read after the program has closed the store.
     int StoredInt(const std::string& key, int fallback) const { return engine::PlayerPrefs(dir).GetInt(key, fallback); }
