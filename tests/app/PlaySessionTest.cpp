@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "app/InputRecording.h"
 #include "tests/game/GameContent.h"
@@ -19,7 +20,8 @@ class PlaySessionTest : public ::testing::Test {
 protected:
     gamecontent::GameContent content;
     std::string dir = ::testing::TempDir() + "pocketbrawl-play-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                      std::to_string(::getpid());
 
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }

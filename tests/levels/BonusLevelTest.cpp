@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "app/PlaySession.h"
 #include "tests/game/GameContent.h"
@@ -17,7 +18,8 @@ class BonusLevelTest : public ::testing::Test {
 protected:
     gamecontent::GameContent content;
     std::string dir = ::testing::TempDir() + "pocketbrawl-bonus-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                      std::to_string(::getpid());
 
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
