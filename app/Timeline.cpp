@@ -204,11 +204,22 @@ void Timeline::AfterFrame() {
 }
 
 void Timeline::WatchDog() {
-    if (dog_) return;
-    auto* dog = world_.FindFirstObjectOfType<DefaultNamespace::Firulais>();
+    if (!dog_) {
+        auto* dog = world_.FindFirstObjectOfType<DefaultNamespace::Firulais>();
+        if (!dog) return;
+        dog_ = &dog->gameObject();
+        dogPhase_ = static_cast<int>(dog->phase());
+        dog->OnFirulaisAppears.Add("timeline", [this, dog] { Say(dog->gameObject().name() + " shows up at " + Place(dog->gameObject())); });
+    }
+    auto* dog = dog_->GetComponent<DefaultNamespace::Firulais>();
     if (!dog) return;
-    dog_ = &dog->gameObject();
-    dog->OnFirulaisAppears.Add("timeline", [this, dog] { Say(dog->gameObject().name() + " shows up at " + Place(dog->gameObject())); });
+    using Phase = DefaultNamespace::Firulais::Phase;
+    const Phase phase = dog->phase();
+    if (static_cast<int>(phase) == dogPhase_) return;
+    dogPhase_ = static_cast<int>(phase);
+    // The run starts when it was called; the leaving after the gifts ends the visit.
+    if (phase == Phase::Running) Say(dog_->name() + " called, runs from " + Place(*dog_));
+    else if (phase == Phase::Leaving) Say(dog_->name() + " leaves from " + Place(*dog_));
 }
 
 void Timeline::WatchChase() {

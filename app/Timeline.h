@@ -26,8 +26,9 @@ namespace app {
 // The lines of a headless run: one per notable change, prefixed by the simulated time. It listens
 // to the fighters' damage (with what dealt it), the character's target and weapon changes, and
 // after each frame looks for deaths, heals, removals, drops and pickups, thrown and exploded
-// grenades, ammunition changes and scene loads, and (FlowTimeline) the loading screen, the panels,
-// pause and saves.
+// grenades, ammunition changes and scene loads, the dog's visits (shows up, called, leaves), the
+// chicken chase (catches, misses, deliveries, new chickens, the result), and (FlowTimeline) the
+// loading screen, the panels, pause and saves.
 class Timeline {
 public:
     using Sink = std::function<void(const std::string&)>;
@@ -79,7 +80,8 @@ private:
     int grenadeCount_ = -1;
     engine::Ref<engine::GameObject> farmer_;  // the chase's farmer and coop, once listened to
     engine::Ref<engine::GameObject> coop_;
-    engine::Ref<engine::GameObject> dog_;  // the companion dog, once listened to
+    engine::Ref<engine::GameObject> dog_;  // the companion dog, once listened to, and its last phase
+    int dogPhase_ = 0;
     FlowTimeline flow_;
 };
 
