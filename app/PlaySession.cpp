@@ -71,6 +71,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
         InputFrame input;
         if (options.replay && frame < replay.frames.size()) input = replay.frames[frame];
         else if (bot) input = bot->Decide();
+        if (hooks.person && !options.replay) hooks.person(world, input);
         driver.Apply(input);
         if (options.record) recording.frames.push_back(input);
     };
@@ -78,7 +79,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
         if (timeline) timeline->AfterFrame();
         return outcome.Check();
     };
-    result.summary = RunHeadless(world, settings, run);
+    result.summary = hooks.run ? hooks.run(world, settings, run) : RunHeadless(world, settings, run);
     if (options.record && !recording.Save(*options.record, &result.error)) return result;
     result.ok = true;
     return result;

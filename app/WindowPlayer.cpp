@@ -1,0 +1,156 @@
+#include "app/WindowPlayer.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/PlaySession.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
+#include "engine/core/World.h"
+#include "engine/platform/FrameDraw.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Button.h"
+
+namespace app {
+
+namespace {
+
+engine::Button* ShownButton(engine::World& world, const std::string& name) {
+    for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
+        if (b->gameObject().name() == name && b->isActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowPlayer> WindowPlayer::Open(const WindowPlayOptions& options, std::string& error) {
+    std::unique_ptr<WindowPlayer> p(new WindowPlayer());
+    p->options_ = options;
+    p->window_ = engine::Window::Open(options.window, error);
+    if (!p->window_) return nullptr;
+    if (!p->scene_.Init(error)) return nullptr;
+    return p;
+}
+
+void WindowPlayer::Attach(PlayHooks& hooks) {
+    hooks.run = [this](engine::World& world, const RunSettings& settings, const RunHooks& run) {
+        return Run(world, settings, run);
+    };
+    hooks.person = [this](engine::World& world, InputFrame& frame) { AddPersonInput(world, frame); };
+}
+
+void WindowPlayer::TogglePause(engine::World& world) {
+    if (pausedTimeScale_) {
+        world.time().timeScale = *pausedTimeScale_;
+        pausedTimeScale_.reset();
+    } else {
+        pausedTimeScale_ = world.time().timeScale;
+        world.time().timeScale = 0.0f;
+    }
+}
+
+void WindowPlayer::AddPersonInput(engine::World& world, InputFrame& frame) {
+    for (const std::string& key : input_.keys()) frame.keys.insert(key);
+    for (const std::string& key : input_.TakePresses()) {
+        if (key == "escape") {
+            leave_ = true;
+        } else if (key == "p") {
+            // The scene's own pause button when it shows one, else the window stops the clock.
+            if (ShownButton(world, "Pause")) frame.buttons.insert("Pause");
+            else TogglePause(world);
+        } else if (key == "g") {
+            frame.buttons.insert("Grenade");
+        } else if (key == "l") {
+            cursorLocked_ = !cursorLocked_;
+            window_->SetRelativeMouse(cursorLocked_);
+        }
+        // A tap that began and ended between two frames still counts for one frame.
+        frame.keys.insert(key);
+    }
+    frame.keys.erase("escape");
+    for (const engine::WindowInput::PointerEvent& e : input_.TakePointerEvents()) {
+        if (e.id != engine::WindowInput::kMouseFinger) continue;
+        if (e.kind == engine::WindowInput::PointerEvent::Kind::Down) fireHeld_ = true;
+        if (e.kind == engine::WindowInput::PointerEvent::Kind::Up) fireHeld_ = false;
+    }
+    if (fireHeld_) frame.buttons.insert("Fire");
+    const engine::Vector2 motion = input_.TakeMouseMotion();
+    // A mouse look reads about one unit per ten pixels, as a stick pushed fully reads one.
+    if (motion.x != 0.0f) frame.axes["Mouse X"] = motion.x * 0.1f;
+    if (motion.y != 0.0f) frame.axes["Mouse Y"] = motion.y * 0.1f;
+}
+
+void WindowPlayer::Draw(engine::World& world) {
+    const int w = window_->width(), h = window_->height();
+    engine::DrawList list = engine::DrawList::Collect(world);
+    engine::SceneView view;
+    if (engine::Camera* camera = engine::DrawingCamera(world))
+        view = engine::SceneView::FromCamera(*camera, h > 0 ? static_cast<float>(w) / h : 1.0f);
+    scene_.Draw(list, view, w, h);
+}
+
+RunSummary WindowPlayer::Run(engine::World& world, const RunSettings& given, const RunHooks& hooks) {
+    RunSettings settings = given;
+    const int fps = settings.fps;
+    std::optional<uint64_t> shotFrame;
+    if (options_.screenshot) {
+        // The frame whose end is `at` seconds into the run (the first frame for 0).
+        const uint64_t n = static_cast<uint64_t>(std::llround(options_.at * fps));
+        shotFrame = n > 0 ? n - 1 : 0;
+        if (!settings.seconds || *settings.seconds * fps < static_cast<double>(*shotFrame + 1))
+            settings.seconds = static_cast<double>(*shotFrame + 1) / fps;
+    }
+    const double limit = settings.seconds.value_or(settings.defaultLimit);
+    const uint64_t maxFrames = static_cast<uint64_t>(limit * fps + 0.5);
+    const float dt = 1.0f / static_cast<float>(fps);
+
+    uint64_t frame = 0;
+    auto& draw = world.GetSystem<engine::FrameDraw>();
+    draw.draw = [&] {
+        Draw(world);
+        if (shotFrame && frame == *shotFrame && !screenshotTaken_) {
+            engine::Picture picture = window_->ReadPixels();
+            if (picture.SavePng(*options_.screenshot, &error_)) screenshotTaken_ = true;
+            else engine::Log::Error("screenshot: " + error_);
+        }
+    };
+
+    engine::FramePacer pacer(1.0 / fps);
+    const double wallStart = WallSeconds();
+    RunSummary summary;
+    for (; frame < maxFrames; ++frame) {
+        for (const SDL_Event& e : window_->PollEvents()) input_.Handle(e, window_->width(), window_->height());
+        if (input_.quitRequested()) leave_ = true;
+        if (hooks.beforeFrame) hooks.beforeFrame(frame);
+        if (leave_) {
+            summary.outcome = "left";
+            break;
+        }
+        world.Step(dt);
+        window_->Swap();
+        if (hooks.outcome) {
+            if (auto o = hooks.outcome()) {
+                summary.outcome = *o;
+                ++frame;
+                break;
+            }
+        }
+        if (options_.paced) {
+            const double wait = pacer.Next(WallSeconds());
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+    draw.draw = nullptr;
+    if (summary.outcome.empty()) summary.outcome = "timeout";
+    summary.frames = frame;
+    summary.simSeconds = world.time().unscaledTime;
+    summary.wallSeconds = WallSeconds() - wallStart;
+    summary.hash = engine::StateHasher::HashWorld(world);
+    return summary;
+}
+
+}  // namespace app
