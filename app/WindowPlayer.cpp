@@ -64,9 +64,6 @@ void WindowPlayer::AddPersonInput(engine::World& world, InputFrame& frame) {
             else TogglePause(world);
         } else if (key == "g") {
             frame.buttons.insert("Grenade");
-        } else if (key == "l") {
-            cursorLocked_ = !cursorLocked_;
-            window_->SetRelativeMouse(cursorLocked_);
         }
         // A tap that began and ended between two frames still counts for one frame.
         frame.keys.insert(key);
@@ -78,6 +75,16 @@ void WindowPlayer::AddPersonInput(engine::World& world, InputFrame& frame) {
         if (e.kind == engine::WindowInput::PointerEvent::Kind::Up) fireHeld_ = false;
     }
     if (fireHeld_) frame.buttons.insert("Fire");
+    // The cursor as the game wants it (a free camera locks it for mouse looks).
+    const engine::Input& in = world.input();
+    if (in.cursorLocked() != cursorLocked_) {
+        cursorLocked_ = in.cursorLocked();
+        window_->SetRelativeMouse(cursorLocked_);
+    }
+    if (in.cursorVisible() != cursorVisible_) {
+        cursorVisible_ = in.cursorVisible();
+        SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
+    }
     const engine::Vector2 motion = input_.TakeMouseMotion();
     // A mouse look reads about one unit per ten pixels, as a stick pushed fully reads one.
     if (motion.x != 0.0f) frame.axes["Mouse X"] = motion.x * 0.1f;

@@ -35,7 +35,8 @@ struct WindowPlayOptions {
 //
 // Keys: WASD and arrows move, Space rolls, E and Q change weapon, G throws a grenade, the left
 // mouse button fires (on a widget it is a finger instead), P pauses, Escape or closing the window
-// leaves, L locks the cursor for mouse looks.
+// leaves; the mouse's movement is the "Mouse X" and "Mouse Y" axes, and the cursor is locked or
+// hidden as the game asks.
 class WindowPlayer {
 public:
     static std::unique_ptr<WindowPlayer> Open(const WindowPlayOptions& options, std::string& error);
@@ -68,6 +69,7 @@ private:
     bool leave_ = false;
     bool fireHeld_ = false;
     bool cursorLocked_ = false;
+    bool cursorVisible_ = true;
     bool screenshotTaken_ = false;
     std::string error_;
 };

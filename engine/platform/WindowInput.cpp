@@ -7,16 +7,29 @@ namespace engine {
 std::string WindowInput::KeyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('a' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(1 + (key - SDLK_F1));
     switch (key) {
         case SDLK_SPACE: return "space";
+        case SDLK_RETURN: return "return";
+        case SDLK_ESCAPE: return "escape";
+        case SDLK_TAB: return "tab";
+        case SDLK_BACKSPACE: return "backspace";
         case SDLK_LEFT: return "left";
         case SDLK_RIGHT: return "right";
         case SDLK_UP: return "up";
         case SDLK_DOWN: return "down";
-        case SDLK_ESCAPE: return "escape";
-        case SDLK_RETURN: return "return";
+        case SDLK_HOME: return "home";
+        case SDLK_END: return "end";
+        case SDLK_PAGEUP: return "page up";
+        case SDLK_PAGEDOWN: return "page down";
+        case SDLK_INSERT: return "insert";
+        case SDLK_DELETE: return "delete";
         case SDLK_LSHIFT: return "left shift";
-        case SDLK_TAB: return "tab";
+        case SDLK_RSHIFT: return "right shift";
+        case SDLK_LCTRL: return "left ctrl";
+        case SDLK_RCTRL: return "right ctrl";
+        case SDLK_LALT: return "left alt";
+        case SDLK_RALT: return "right alt";
         default: return "";
     }
 }

@@ -18,7 +18,9 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderShape.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sky.h"
 
 namespace engine {
 
@@ -32,38 +34,48 @@ constexpr int kParticlesPerEffect = 10;
 
 Color ColorOf(Renderer& r) {
     if (r.hasMaterialInstance()) return r.material().color();
-    if (r.sharedMaterial()) return r.sharedMaterial()->color();
+    if (auto shared = r.sharedMaterial()) return shared->color();
     return Color{};
 }
 
 glm::mat4 ObjectMatrix(const GameObject& o) { return o.transform().localToWorldMatrix(); }
 
-bool ShapesOfCollider(Collider& c, const Color& color, std::vector<ShapeInstance>& out) {
-    const glm::mat4 base = glm::translate(ObjectMatrix(c.gameObject()), c.center());
-    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-        out.push_back({MeshKind::Box, glm::scale(base, box->size()), color});
-        return true;
-    }
-    if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-        out.push_back({MeshKind::Sphere, glm::scale(base, Vector3(2.0f * sphere->radius())), color});
-        return true;
-    }
-    if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
-        glm::mat4 m = base;
-        if (capsule->direction() == CapsuleDirection::X)
-            m = glm::rotate(m, glm::radians(-90.0f), Vector3(0, 0, 1));
-        else if (capsule->direction() == CapsuleDirection::Z)
-            m = glm::rotate(m, glm::radians(90.0f), Vector3(1, 0, 0));
-        DrawList::AddCapsule(m, capsule->radius(), capsule->height(), color, out);
-        return true;
+// A resolved shape placed on its object, in world space.
+bool ShapesOfShape(const RenderShape& shape, const GameObject& object, const Color& color,
+                   std::vector<ShapeInstance>& out) {
+    const glm::mat4 base = glm::translate(ObjectMatrix(object), shape.center);
+    const Vector3 s = shape.size;
+    switch (shape.kind) {
+        case RenderShape::Kind::None: return false;
+        case RenderShape::Kind::Box:
+        case RenderShape::Kind::Mesh:  // no mesh files yet: a named mesh shows as its box
+            out.push_back({MeshKind::Box, glm::scale(base, s), color});
+            return true;
+        case RenderShape::Kind::Sphere:
+            out.push_back({MeshKind::Sphere, glm::scale(base, s), color});
+            return true;
+        case RenderShape::Kind::Plane:
+            out.push_back({MeshKind::Plane, glm::scale(base, Vector3(s.x, 1.0f, s.z)), color});
+            return true;
+        case RenderShape::Kind::Capsule:
+        case RenderShape::Kind::Cylinder: {
+            // Along the axis of the largest size, the larger of the other two across.
+            int axis = 1;
+            if (s.x > s.y && s.x >= s.z) axis = 0;
+            else if (s.z > s.y && s.z > s.x) axis = 2;
+            glm::mat4 m = base;
+            if (axis == 0) m = glm::rotate(m, glm::radians(-90.0f), Vector3(0, 0, 1));
+            else if (axis == 2) m = glm::rotate(m, glm::radians(90.0f), Vector3(1, 0, 0));
+            const float length = s[axis];
+            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            if (shape.kind == RenderShape::Kind::Cylinder)
+                out.push_back({MeshKind::Cylinder, glm::scale(m, Vector3(across, length, across)), color});
+            else
+                DrawList::AddCapsule(m, 0.5f * across, length, color, out);
+            return true;
+        }
     }
     return false;
-}
-
-Collider* FirstCollider(GameObject& o) {
-    for (Collider* c : o.GetComponents<Collider>())
-        if (c->enabled()) return c;
-    return nullptr;
 }
 
 void AddParticles(ParticleSystem& p, std::vector<Billboard>& out) {
@@ -125,12 +137,12 @@ bool DrawList::ShapesOf(Renderer& renderer, std::vector<ShapeInstance>& out) {
     if (dynamic_cast<LineRenderer*>(&renderer)) return false;
     const Color color = ColorOf(renderer);
     GameObject& object = renderer.gameObject();
-    if (Collider* own = FirstCollider(object)) return ShapesOfCollider(*own, color, out);
+    if (ShapesOfShape(renderer.drawnShape(), object, color, out)) return true;
     for (Transform* t = object.transform().parent(); t; t = t->parent()) {
         GameObject& above = t->gameObject();
-        Collider* c = FirstCollider(above);
-        if (!c) continue;
-        if (above.GetComponentInChildren<Renderer>() == &renderer) return ShapesOfCollider(*c, color, out);
+        RenderShape shape = RenderShape{}.Resolve(above);
+        if (shape.kind == RenderShape::Kind::None) continue;
+        if (above.GetComponentInChildren<Renderer>() == &renderer) return ShapesOfShape(shape, above, color, out);
         break;
     }
     out.push_back({MeshKind::Box, glm::scale(ObjectMatrix(object), Vector3(kMarkerSize)), color});
@@ -186,9 +198,14 @@ DrawList DrawList::Collect(World& world) {
         list.lighting.color = Color{c.r * k, c.g * k, c.b * k, 1.0f};
         break;
     }
+    for (Sky* sky : world.FindObjectsOfType<Sky>()) {
+        if (!sky->isActiveAndEnabled()) continue;
+        if (sky->sharedMaterial()) list.lighting.background = sky->material().color();
+        break;
+    }
     for (RenderSettings* s : world.FindObjectsOfType<RenderSettings>()) {
         if (!s->isActiveAndEnabled()) continue;
-        list.lighting.background = s->backgroundColor;
+        if (!world.FindFirstObjectOfType<Sky>()) list.lighting.background = s->backgroundColor;
         list.lighting.ambient = s->ambientColor;
         list.lighting.fog = s->fog;
         list.lighting.fogColor = s->fogColor;

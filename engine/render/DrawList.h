@@ -77,9 +77,10 @@ struct DrawList {
 
     static DrawList Collect(World& world);
 
-    // The shape that stands for a renderer, in world space: its own collider, or the collider of the
-    // object above it whose first renderer it is (a character's body under its capsule), else a
-    // 0.25 m box at the object. False when the renderer draws no shape (a line renderer).
+    // The shape that stands for a renderer, in world space: its authored shape, else its own
+    // collider's, else the collider of the object above it whose first renderer it is (a character's
+    // body under its capsule), else a 0.25 m box at the object. A named mesh shows as its box.
+    // False when the renderer draws no shape (a line renderer).
     static bool ShapesOf(Renderer& renderer, std::vector<ShapeInstance>& out);
     // A capsule of full length `height` (caps included) along local +Y, placed by `model`.
     static void AddCapsule(const glm::mat4& model, float radius, float height, const Color& color,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Input.h"
+
 namespace engine {
 namespace {
 
@@ -21,6 +23,17 @@ TEST(WindowInput, NamesTheKeysTheGameReads) {
     for (const Case& c : {Case{SDLK_w, "w"}, Case{SDLK_SPACE, "space"}, Case{SDLK_LEFT, "left"}, Case{SDLK_ESCAPE, "escape"},
                           Case{SDLK_7, "7"}, Case{SDLK_LSHIFT, "left shift"}, Case{SDLK_F13, ""}})
         EXPECT_EQ(WindowInput::KeyName(c.key), c.name) << c.name;
+}
+
+TEST(WindowInput, EveryKeyTheGameMayReadHasAKeyOnTheKeyboard) {
+    std::set<std::string> named;
+    for (SDL_Keycode k = 0; k < 128; ++k) named.insert(WindowInput::KeyName(k));
+    for (SDL_Keycode k = SDLK_CAPSLOCK; k <= SDLK_KP_PERIOD; ++k) named.insert(WindowInput::KeyName(k));
+    for (SDL_Keycode k : {SDLK_LCTRL, SDLK_LSHIFT, SDLK_LALT, SDLK_RCTRL, SDLK_RSHIFT, SDLK_RALT})
+        named.insert(WindowInput::KeyName(k));
+    for (const std::string& key : Input::KeyNames()) EXPECT_TRUE(named.count(key)) << key;
+    named.erase("");
+    for (const std::string& key : named) EXPECT_TRUE(Input::IsKeyName(key)) << key;
 }
 
 TEST(WindowInput, KeepsHeldKeysAndEachPressOnce) {
