@@ -1,5 +1,6 @@
 #include "app/WindowPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -13,17 +14,19 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "app/InputDriver.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/VirtualJoystick.h"
+#include "game/flow/PauseMenu.h"
 
 namespace app {
 
 namespace {
 
-engine::Button* ShownButton(engine::World& world, const std::string& name) {
-    for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
-        if (b->gameObject().name() == name && b->isActiveAndEnabled()) return b;
-    return nullptr;
-}
+// How far a stick's handle travels: half its rectangle's shorter side, at most 90 pixels (a
+// movable stick's rectangle is the whole region where a thumb may come down).
+float StickRadius(const engine::ScreenRect& r) { return std::min(90.0f, 0.5f * std::min(r.width, r.height)); }
 
 }  // namespace
 
@@ -33,6 +36,7 @@ std::unique_ptr<WindowPlayer> WindowPlayer::Open(const WindowPlayOptions& option
     p->window_ = engine::Window::Open(options.window, error);
     if (!p->window_) return nullptr;
     if (!p->scene_.Init(error)) return nullptr;
+    if (!p->ui_.Init(PB_FONT_FILE, error)) return nullptr;
     return p;
 }
 
@@ -59,22 +63,25 @@ void WindowPlayer::AddPersonInput(engine::World& world, InputFrame& frame) {
         if (key == "escape") {
             leave_ = true;
         } else if (key == "p") {
-            // The scene's own pause button when it shows one, else the window stops the clock.
-            if (ShownButton(world, "Pause")) frame.buttons.insert("Pause");
-            else TogglePause(world);
+            // A level's pause menu reads the key itself; elsewhere the window stops the clock.
+            if (!world.FindFirstObjectOfType<DefaultNamespace::PauseMenu>()) TogglePause(world);
         } else if (key == "g") {
-            frame.buttons.insert("Grenade");
+            frame.buttons.insert(InputDriver::kGrenade);
         }
         // A tap that began and ended between two frames still counts for one frame.
         frame.keys.insert(key);
     }
     frame.keys.erase("escape");
-    for (const engine::WindowInput::PointerEvent& e : input_.TakePointerEvents()) {
-        if (e.id != engine::WindowInput::kMouseFinger) continue;
-        if (e.kind == engine::WindowInput::PointerEvent::Kind::Down) fireHeld_ = true;
-        if (e.kind == engine::WindowInput::PointerEvent::Kind::Up) fireHeld_ = false;
+    world.GetSystem<engine::UiScreen>().SetScreenSize(static_cast<float>(window_->width()),
+                                                      static_cast<float>(window_->height()));
+    for (const engine::WindowInput::PointerEvent& e : input_.TakePointerEvents()) HandlePointer(world, e);
+    for (const auto& [id, finger] : fingers_) {
+        if (finger.fire) frame.buttons.insert(InputDriver::kFire);
+        if (!finger.stick.IsNull()) {
+            frame.axes[InputDriver::kStickX] = finger.value.x;
+            frame.axes[InputDriver::kStickY] = finger.value.y;
+        }
     }
-    if (fireHeld_) frame.buttons.insert("Fire");
     // The cursor as the game wants it (a free camera locks it for mouse looks).
     const engine::Input& in = world.input();
     if (in.cursorLocked() != cursorLocked_) {
@@ -91,6 +98,46 @@ void WindowPlayer::AddPersonInput(engine::World& world, InputFrame& frame) {
     if (motion.y != 0.0f) frame.axes["Mouse Y"] = motion.y * 0.1f;
 }
 
+void WindowPlayer::HandlePointer(engine::World& world, const engine::WindowInput::PointerEvent& e) {
+    using Kind = engine::WindowInput::PointerEvent::Kind;
+    auto& screen = world.GetSystem<engine::UiScreen>();
+    const engine::Vector2 at(e.position.x, screen.height() - e.position.y);  // the UI counts y down
+    if (e.kind == Kind::Down) {
+        Finger f;
+        engine::GameObject* hit = screen.Raycast(at);
+        engine::VirtualJoystick* stick = hit ? hit->GetComponentInParent<engine::VirtualJoystick>() : nullptr;
+        if (stick && stick->isActiveAndEnabled()) {
+            const engine::ScreenRect r = screen.RectOf(stick->gameObject());
+            f.stick = engine::Ref<engine::GameObject>(&stick->gameObject());
+            f.radius = std::max(1.0f, StickRadius(r));
+            // A movable stick comes to the finger; the others stay where they are drawn.
+            f.origin = stick->variant() == engine::VirtualJoystick::Variant::Movable ? at : r.center();
+        } else if (engine::Button* b = screen.ButtonAt(at)) {
+            b->PointerDown();
+            f.button = engine::Ref<engine::Button>(b);
+        } else if (!hit && e.id == engine::WindowInput::kMouseFinger) {
+            f.fire = true;
+        }
+        fingers_[e.id] = f;
+    }
+    auto it = fingers_.find(e.id);
+    if (it == fingers_.end()) return;
+    Finger& f = it->second;
+    if (!f.stick.IsNull()) {
+        const engine::Vector2 d = (at - f.origin) / f.radius;
+        f.value = engine::Vector2(d.x, -d.y);
+        if (glm::length(f.value) > 1.0f) f.value = glm::normalize(f.value);
+    }
+    if (e.kind == Kind::Up) {
+        if (engine::Button* b = f.button.Get()) {
+            const bool taken = b->isPressed();
+            b->PointerUp();
+            if (taken && screen.ButtonAt(at) == b) b->Click();
+        }
+        fingers_.erase(it);
+    }
+}
+
 void WindowPlayer::Draw(engine::World& world) {
     const int w = window_->width(), h = window_->height();
     engine::DrawList list = engine::DrawList::Collect(world);
@@ -98,6 +145,15 @@ void WindowPlayer::Draw(engine::World& world) {
     if (engine::Camera* camera = engine::DrawingCamera(world))
         view = engine::SceneView::FromCamera(*camera, h > 0 ? static_cast<float>(w) / h : 1.0f);
     scene_.Draw(list, view, w, h);
+
+    auto& screen = world.GetSystem<engine::UiScreen>();
+    screen.SetScreenSize(static_cast<float>(w), static_cast<float>(h));
+    engine::UiDrawList::Sources sources;
+    sources.atlas = &ui_.atlas();
+    sources.hasPicture = [this](const std::string& sprite) { return ui_.HasPicture(sprite); };
+    for (const auto& [id, finger] : fingers_)
+        if (engine::GameObject* stick = finger.stick.Get()) sources.stickBase[stick] = finger.origin;
+    ui_.Draw(engine::UiDrawList::Collect(screen, sources), w, h);
 }
 
 RunSummary WindowPlayer::Run(engine::World& world, const RunSettings& given, const RunHooks& hooks) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,9 +9,13 @@
 #include "app/InputRecording.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInput.h"
+#include "engine/core/Ref.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/UiRenderer.h"
 
 namespace engine {
+class Button;
+class GameObject;
 class World;
 }
 
@@ -34,8 +39,9 @@ struct WindowPlayOptions {
 // keys, mouse and fingers as the frame's input and the frames held to the frame rate.
 //
 // Keys: WASD and arrows move, Space rolls, E and Q change weapon, G throws a grenade, the left
-// mouse button fires (on a widget it is a finger instead), P pauses, Escape or closing the window
-// leaves; the mouse's movement is the "Mouse X" and "Mouse Y" axes, and the cursor is locked or
+// mouse button fires, P pauses, Escape or closing the window leaves. Fingers (and the mouse, when
+// it goes down on a widget) press the on-screen buttons and push the sticks, reaching the topmost
+// widget under them as the UI lays it out; the mouse's movement is the "Mouse X" and "Mouse Y" axes, and the cursor is locked or
 // hidden as the game asks.
 class WindowPlayer {
 public:
@@ -55,19 +61,32 @@ public:
     // The picture asked for was written (false also when writing it failed: see error()).
     bool screenshotTaken() const { return screenshotTaken_; }
     const std::string& error() const { return error_; }
-    int lastDrawCalls() const { return scene_.drawCalls(); }
+    // Draw calls of the last frame: the scene's and the UI's.
+    int lastDrawCalls() const { return scene_.drawCalls() + ui_.drawCalls(); }
 
 private:
+    // What a finger (or the mouse, as one) holds since it came down.
+    struct Finger {
+        engine::Ref<engine::Button> button;
+        engine::Ref<engine::GameObject> stick;
+        engine::Vector2 origin{0.0f};  // the stick's centre under the finger, screen pixels, y down
+        float radius = 1.0f;
+        engine::Vector2 value{0.0f};   // the stick's reading
+        bool fire = false;             // the mouse pressed over nothing: it holds fire
+    };
+
     WindowPlayer() = default;
     void TogglePause(engine::World& world);
+    void HandlePointer(engine::World& world, const engine::WindowInput::PointerEvent& e);
 
     WindowPlayOptions options_;
     std::unique_ptr<engine::Window> window_;
     engine::SceneRenderer scene_;
+    engine::UiRenderer ui_;
+    std::map<int64_t, Finger> fingers_;
     engine::WindowInput input_;
     std::optional<float> pausedTimeScale_;
     bool leave_ = false;
-    bool fireHeld_ = false;
     bool cursorLocked_ = false;
     bool cursorVisible_ = true;
     bool screenshotTaken_ = false;
