@@ -37,6 +37,10 @@ std::unique_ptr<WindowPlayer> WindowPlayer::Open(const WindowPlayOptions& option
     if (!p->window_) return nullptr;
     if (!p->scene_.Init(error)) return nullptr;
     if (!p->ui_.Init(PB_FONT_FILE, error)) return nullptr;
+    if (options.sound) {
+        std::string reason;
+        if (!p->sound_.Open(reason)) engine::Log::Info("sound: no audio device opens (" + reason + "); playing silent");
+    }
     return p;
 }
 
@@ -195,6 +199,7 @@ RunSummary WindowPlayer::Run(engine::World& world, const RunSettings& given, con
         }
         world.Step(dt);
         window_->Swap();
+        if (sound_.isOpen()) sound_.Update(world);
         if (hooks.outcome) {
             if (auto o = hooks.outcome()) {
                 summary.outcome = *o;

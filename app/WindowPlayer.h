@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/InputRecording.h"
+#include "engine/platform/SoundPlayer.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInput.h"
 #include "engine/core/Ref.h"
@@ -32,6 +33,8 @@ struct WindowPlayOptions {
     // Sleep to hold the frame rate on the wall clock; off for pictures and tests, which step as
     // fast as they can.
     bool paced = true;
+    // Voice the game's sounds on the default audio device (silent, saying so, where none opens).
+    bool sound = false;
 };
 
 // `play` in a window: the same frame loop as headless (a fixed frame time per World::Step, so runs,
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<engine::Window> window_;
     engine::SceneRenderer scene_;
     engine::UiRenderer ui_;
+    engine::SoundPlayer sound_;
     std::map<int64_t, Finger> fingers_;
     engine::WindowInput input_;
     std::optional<float> pausedTimeScale_;

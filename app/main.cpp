@@ -47,6 +47,7 @@ int PlayScene(const app::PlayOptions& options) {
         wo.screenshot = options.screenshot;
         wo.at = options.at;
         wo.paced = !options.screenshot;
+        wo.sound = !options.screenshot;
         std::string error;
         window = app::WindowPlayer::Open(wo, error);
         if (!window) return Fail(error);
