@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <thread>
 
@@ -172,7 +173,12 @@ RunSummary WindowPlayer::Run(engine::World& world, const RunSettings& given, con
             settings.seconds = static_cast<double>(*shotFrame + 1) / fps;
     }
     const double limit = settings.seconds.value_or(settings.defaultLimit);
-    const uint64_t maxFrames = static_cast<uint64_t>(limit * fps + 0.5);
+    // A person plays until they leave; runs for pictures and tests keep the headless limit.
+    const bool person = options_.paced && !settings.seconds;
+    const uint64_t maxFrames = person ? UINT64_MAX : static_cast<uint64_t>(limit * fps + 0.5);
+    // Once the outcome is decided, a person still sees its panel for a few seconds.
+    const uint64_t linger = options_.paced ? static_cast<uint64_t>(3 * fps) : 0;
+    std::optional<uint64_t> endAt;
     const float dt = 1.0f / static_cast<float>(fps);
 
     uint64_t frame = 0;
@@ -194,18 +200,21 @@ RunSummary WindowPlayer::Run(engine::World& world, const RunSettings& given, con
         if (input_.quitRequested()) leave_ = true;
         if (hooks.beforeFrame) hooks.beforeFrame(frame);
         if (leave_) {
-            summary.outcome = "left";
+            if (!endAt) summary.outcome = "left";
             break;
         }
         world.Step(dt);
         window_->Swap();
         if (sound_.isOpen()) sound_.Update(world);
-        if (hooks.outcome) {
+        if (hooks.outcome && !endAt) {
             if (auto o = hooks.outcome()) {
                 summary.outcome = *o;
-                ++frame;
-                break;
+                endAt = frame + linger;
             }
+        }
+        if (endAt && frame >= *endAt) {
+            ++frame;
+            break;
         }
         if (options_.paced) {
             const double wait = pacer.Next(WallSeconds());
