@@ -28,8 +28,8 @@ bool ParseInteger(const std::string& s, T& out) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
-           "                   [--record FILE] [--replay FILE] [--quiet] [--headless]\n"
-           "                   [--screenshot FILE.png --at SECONDS]\n"
+           "                   [--record FILE] [--replay FILE] [--quiet] [--profile] [--crowd N]\n"
+           "                   [--headless] [--screenshot FILE.png --at SECONDS]\n"
            "  pocketbrawl map --scene NAME --out FILE.png [--size PIXELS]\n"
            "  pocketbrawl scenes\n"
            "  pocketbrawl check FILE...\n";
@@ -115,6 +115,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             atGiven = true;
+        } else if (a == "--profile") {
+            p.profile = true;
+        } else if (a == "--crowd") {
+            if (!value(v)) return cl;
+            if (!ParseInteger(v, p.crowd) || p.crowd < 1 || p.crowd > 2000) {
+                cl.error = "--crowd needs a whole number from 1 to 2000, got \"" + v + "\"";
+                return cl;
+            }
         } else if (a == "--scene") {
             if (!value(p.scene)) return cl;
         } else if (a == "--seconds") {
@@ -155,6 +163,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (p.record && p.replay) cl.error = "--record and --replay cannot be used together";
     if (p.bot && p.replay) cl.error = "--bot and --replay cannot be used together";
     if (atGiven && !p.screenshot) cl.error = "--at needs --screenshot FILE";
+    // A recording keeps the scene, not the crowd added to it.
+    if (p.crowd > 0 && (p.record || p.replay)) cl.error = "--crowd cannot be used with --record or --replay";
     return cl;
 }
 

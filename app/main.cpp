@@ -58,6 +58,7 @@ int PlayScene(const app::PlayOptions& options) {
     if (window && options.screenshot && !window->screenshotTaken())
         return Fail(window->error().empty() ? "the run ended before the screenshot frame" : window->error());
     std::printf("%s\n", r.summary.Format().c_str());
+    if (!r.profile.empty()) std::printf("%s", r.profile.c_str());
     return 0;
 }
 
