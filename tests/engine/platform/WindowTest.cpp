@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/data/ContentPath.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -150,6 +154,48 @@ TEST_F(WindowTest, TheUiDrawsImagesAndColouredText) {
     EXPECT_GT(red, 200) << "the marked-up letters are red";
     EXPECT_EQ(other, 0);
     EXPECT_EQ(ui.drawCalls(), 1) << "rectangles and letters share the atlas";
+}
+
+TEST_F(WindowTest, AnImageShowsItsSpritesPictureFromTheContentFolder) {
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "pocketbrawl-sprites";
+    std::filesystem::create_directories(root / "sprites");
+    Picture icon;
+    icon.width = icon.height = 4;
+    for (int i = 0; i < 16; ++i) icon.rgba.insert(icon.rgba.end(), {255, 0, 255, 255});
+    std::string error;
+    ASSERT_TRUE(icon.SavePng((root / "sprites" / "Icon.png").string(), &error)) << error;
+    ContentPath::SetRoot(root);
+
+    World world;
+    auto* canvas = world.CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* widget = world.CreateGameObject("Icon", canvas);
+    auto* rect = widget->AddComponent<UiRect>();
+    rect->SetAnchors({0.25f, 0.25f}, {0.75f, 0.75f});
+    widget->AddComponent<Image>()->SetSprite(std::make_shared<Sprite>("Icon", Vector2(4, 4)));
+    auto* missing = world.CreateGameObject("Missing", canvas);
+    auto* missingRect = missing->AddComponent<UiRect>();
+    missingRect->SetAnchors({0, 0}, {0.1f, 0.1f});
+    auto* plain = missing->AddComponent<Image>();
+    plain->SetSprite(std::make_shared<Sprite>("NoSuchPicture", Vector2(4, 4)));
+    plain->SetColor(Color{0, 1, 1, 1});
+
+    auto& screen = world.GetSystem<UiScreen>();
+    screen.SetScreenSize(320, 180);
+    UiRenderer ui;
+    ASSERT_TRUE(ui.Init(PB_FONT_FILE, error)) << error;
+    UiDrawList::Sources sources;
+    sources.atlas = &ui.atlas();
+    sources.hasPicture = [&](const std::string& name) { return ui.HasPicture(name); };
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.Draw(UiDrawList::Collect(screen, sources), window->width(), window->height());
+    Picture p = window->ReadPixels();
+    ContentPath::SetRoot(PB_CONTENT_DIR);
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(Rgb(p, 160, 90), (std::array<int, 3>{255, 0, 255}));
+    EXPECT_EQ(Rgb(p, 5, 5), (std::array<int, 3>{0, 255, 255})) << "no picture: the image's colour";
+    EXPECT_EQ(Rgb(p, 300, 170), (std::array<int, 3>{0, 0, 0}));
 }
 
 }  // namespace
