@@ -13,6 +13,8 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiScreen.h"
 #include "game/combat/AmmoPickup.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
@@ -20,7 +22,7 @@
 #include "game/combat/WeaponBase.h"
 #include "game/enemies/EnemyGrenade.h"
 #include "game/enemies/EnemyKnife.h"
-#include "game/player/Player.h"
+#include "game/player/IPlayerCharacter.h"
 #include "game/player/PlayerData.h"
 #include "game/player/TargetSelection.h"
 #include "game/player/WeaponSelection.h"
@@ -55,8 +57,11 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 
 }  // namespace
 
-// The rules in the order they are asked; the first to name an intent decides the frame.
+// The rules in the order they are asked; the first to name an intent decides the frame. A rule
+// that needs no character (a menu's button) goes above WaitForACharacter; below it the screen's
+// character part is filled in.
 const Bot::Rule Bot::kRules[] = {
+    &Bot::PressTheNextButton,
     &Bot::WaitForACharacter,
     &Bot::TakeTheWeaponForTheAmmunition,
     &Bot::DodgeAGrenade,
@@ -79,7 +84,7 @@ InputFrame Bot::Decide() {
     InputFrame frame;
     intent_.clear();
     const Screen screen = Look();
-    if (screen.player) Follow(screen);
+    if (screen.character) Follow(screen);
     for (Rule rule : kRules) {
         if (auto intent = (this->*rule)(screen, frame)) {
             intent_ = *intent;
@@ -94,22 +99,23 @@ InputFrame Bot::Decide() {
 
 Bot::Screen Bot::Look() const {
     Screen s;
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    if (!player || !player->health || player->health->IsDead()) return s;
-    s.player = player;
-    s.camera = player->cameraTransform.Get();
-    s.me = player->transform().position();
-    s.facing = player->transform().forward();
-    s.life = player->health->life;
-    s.fullLife = std::max(player->health->maxLife, 1.0f);
-    if (const auto* data = player->playerDataAsset.get()) {
+    auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
+    const DefaultNamespace::Health* health = character ? character->CharacterHealth() : nullptr;
+    if (!health || health->IsDead()) return s;
+    s.character = character;
+    engine::GameObject& body = character->CharacterObject();
+    s.me = body.transform().position();
+    s.facing = body.transform().forward();
+    s.life = health->life;
+    s.fullLife = std::max(health->maxLife, 1.0f);
+    if (const auto* data = character->CharacterData().get()) {
         s.bullets = data->currentBullets;
         s.grenades = data->currentGranades;
     }
-    auto* selection = player->GetComponent<DefaultNamespace::WeaponSelection>();
+    auto* selection = body.GetComponent<DefaultNamespace::WeaponSelection>();
     s.inHand = selection ? selection->currentWeapon.Get() : nullptr;
     s.holdingBat = s.inHand && s.inHand->weaponType == DefaultNamespace::WeaponType::Bat;
-    auto* targeting = player->GetComponent<DefaultNamespace::TargetSelection>();
+    auto* targeting = body.GetComponent<DefaultNamespace::TargetSelection>();
     const DefaultNamespace::TargetData target = targeting ? targeting->GetCurrentTarget() : DefaultNamespace::TargetData{};
     s.highlighted = target.IsLive() ? &target.transform.Get()->gameObject() : nullptr;
 
@@ -136,8 +142,8 @@ Bot::Screen Bot::Look() const {
 
 // A new character (the first, or one come back after a scene load) starts the walking measure afresh.
 void Bot::Follow(const Screen& s) {
-    if (player_.Get() == &s.player->gameObject()) return;
-    player_ = engine::Ref<engine::GameObject>(&s.player->gameObject());
+    if (player_.Get() == &s.character->CharacterObject()) return;
+    player_ = engine::Ref<engine::GameObject>(&s.character->CharacterObject());
     lastPlace_ = s.me;
     lastProgress_ = lastCheck_ = world_.time().time;
 }
@@ -145,8 +151,28 @@ void Bot::Follow(const Screen& s) {
 // ---------------------------------------------------------------- the rules
 
 // Without a live character there is nothing to press.
+// The next button it was given, once a finger could reach it; the tap lets go next frame.
+std::optional<std::string_view> Bot::PressTheNextButton(const Screen&, InputFrame& frame) {
+    if (pressesDone()) return std::nullopt;
+    const std::string& name = presses_[pressed_];
+    // A tap takes effect when it is let go, in the next frame: the next press waits to see it.
+    for (size_t i = 0; i < pressed_; ++i)
+        if (tapped_.count(presses_[i])) return std::nullopt;
+    engine::Button* button = nullptr;
+    for (engine::Button* b : world_.FindObjectsOfType<engine::Button>())
+        if (b->gameObject().name() == name) {
+            button = b;
+            break;
+        }
+    if (!button || !world_.GetSystem<engine::UiScreen>().PointFor(*button)) return std::nullopt;
+    frame.buttons.insert(name);
+    ++pressed_;
+    pressIntent_ = "pressing " + name;
+    return pressIntent_;
+}
+
 std::optional<std::string_view> Bot::WaitForACharacter(const Screen& s, InputFrame&) {
-    if (s.player) return std::nullopt;
+    if (s.character) return std::nullopt;
     return "waiting for a character";
 }
 
@@ -270,8 +296,8 @@ std::optional<std::string_view> Bot::Shoot(const Screen& s, InputFrame&) {
 // ---------------------------------------------------------------- the thumbs
 
 void Bot::Stick(const Screen& s, InputFrame& frame, const Vector3& worldDirection, float push) const {
-    if (!s.camera) return;
-    const engine::Vector2 stick = Script::Player::StickToward(*s.camera, worldDirection, push);
+    if (!s.character) return;
+    const engine::Vector2 stick = s.character->StickAlong(worldDirection, push);
     if (stick == engine::Vector2(0.0f)) return;
     frame.axes[InputDriver::kStickX] = stick.x;
     frame.axes[InputDriver::kStickY] = stick.y;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/InputRecording.h"
 #include "engine/core/Layers.h"
@@ -16,7 +17,6 @@ namespace engine {
 class World;
 class GameObject;
 class PhysicsWorld;
-class Transform;
 }  // namespace engine
 
 namespace DefaultNamespace {
@@ -27,8 +27,8 @@ class WeaponBase;
 class AmmoPickup;
 class HealthPickup;
 
-namespace Script {
-class Player;
+namespace DefaultNamespace {
+class IPlayerCharacter;
 }
 
 namespace app {
@@ -96,14 +96,20 @@ public:
     // The input for the coming frame.
     InputFrame Decide();
 
+    // On-screen buttons to press, by object name, in order: each is tapped once it is reachable on
+    // the screen (shown, interactable and not covered, by the loading screen for instance).
+    void SetPresses(std::vector<std::string> names) { presses_ = std::move(names); pressed_ = 0; }
+    bool hasPresses() const { return !presses_.empty(); }
+    bool pressesDone() const { return pressed_ >= presses_.size(); }
+    size_t pressesMade() const { return pressed_; }
+
     const std::string& intent() const { return intent_; }  // what it is doing, for a reader of logs
 
 private:
     // What the screen shows this frame, gathered once before the rules look at it. The character's
     // part is empty when there is no live character.
     struct Screen {
-        Script::Player* player = nullptr;
-        const engine::Transform* camera = nullptr;  // the rig the stick is relative to
+        DefaultNamespace::IPlayerCharacter* character = nullptr;
         engine::Vector3 me{0, 0, 0};
         engine::Vector3 facing{0, 0, 1};
         float life = 0;
@@ -136,6 +142,7 @@ private:
     void Follow(const Screen& screen);
 
     // The rules, in the order they are asked.
+    std::optional<std::string_view> PressTheNextButton(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> WaitForACharacter(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> TakeTheWeaponForTheAmmunition(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> DodgeAGrenade(const Screen& s, InputFrame& frame);
@@ -175,6 +182,9 @@ private:
     int sidestep_ = 0;                        // frames left of a sidestep round an obstacle
     int dodging_ = 0;                         // frames spent running from the current grenade
     engine::Vector3 sidestepDirection_{0, 0, 0};
+    std::vector<std::string> presses_;
+    size_t pressed_ = 0;
+    std::string pressIntent_;
 };
 
 }  // namespace app

@@ -20,6 +20,8 @@ struct PlayOptions {
     bool quiet = false;
     bool profile = false;  // time the frame's stages and print their table at the end
     int crowd = 0;         // enemies kept alive by a respawning spawner added to the scene
+    // On-screen buttons for the bot to press, by object name, in order, each once it is reachable.
+    std::vector<std::string> presses;
     // The window: --headless plays without one even where a display is present; --screenshot
     // FILE --at S writes the frame at S seconds as a PNG (offscreen, with or without a display).
     bool headless = false;
