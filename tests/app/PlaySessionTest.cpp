@@ -127,7 +127,9 @@ TEST_F(PlaySessionTest, PressesFollowTheMenuThroughItsPanelsAndScenes) {
         o.dataDir = dir;
         o.seconds = 60;
         std::vector<std::string> lines;
-        app::PlayResult r = app::Play(o, {[&](const std::string& l) { lines.push_back(l); }, nullptr});
+        app::PlayHooks hooks;
+        hooks.timeline = [&](const std::string& l) { lines.push_back(l); };
+        app::PlayResult r = app::Play(o, hooks);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.summary.outcome, c.outcome) << c.presses.back();
         EXPECT_EQ(r.summary.scene, c.scene) << c.presses.back();
@@ -146,7 +148,9 @@ TEST_F(PlaySessionTest, NothingIsPressedUnderTheLoadingScreen) {
     o.dataDir = dir;
     o.seconds = 3;
     std::vector<std::string> lines;
-    app::PlayResult r = app::Play(o, {[&](const std::string& l) { lines.push_back(l); }, nullptr});
+    app::PlayHooks hooks;
+    hooks.timeline = [&](const std::string& l) { lines.push_back(l); };
+    app::PlayResult r = app::Play(o, hooks);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.summary.outcome, "timeout");
     EXPECT_EQ(r.summary.scene, "Level_1");
