@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/PlaySession.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHasher.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "game/flow/GameEnding.h"
 #include "game/flow/PauseMenu.h"
 
 namespace app {
@@ -192,27 +194,33 @@ RunSummary WindowPlayer::Run(engine::World& world, const RunSettings& given, con
         }
     };
 
+    engine::Application::ClearQuitRequest();
     engine::FramePacer pacer(1.0 / fps);
     const double wallStart = WallSeconds();
     RunSummary summary;
     for (; frame < maxFrames; ++frame) {
         for (const SDL_Event& e : window_->PollEvents()) input_.Handle(e, window_->width(), window_->height());
-        if (input_.quitRequested()) leave_ = true;
+        // Closing the window, or the game's own way out (the menu's exit button).
+        if (input_.quitRequested() || engine::Application::quitRequested()) leave_ = true;
         if (hooks.beforeFrame) hooks.beforeFrame(frame);
         if (leave_) {
-            if (!endAt) summary.outcome = "left";
+            if (summary.outcome.empty()) summary.outcome = "left";
             break;
         }
         world.Step(dt);
         window_->Swap();
         if (sound_.isOpen()) sound_.Update(world);
         if (hooks.outcome && !endAt) {
-            if (auto o = hooks.outcome()) {
+            const std::optional<std::string> o = hooks.outcome();
+            if (o && summary.outcome.empty()) {
                 summary.outcome = *o;
-                endAt = frame + linger;
+                // A story level ends on its own panels, whose buttons lead on (the next level, a
+                // retry, the menu): there a person plays on until they leave.
+                if (!(person && world.FindFirstObjectOfType<DefaultNamespace::GameEnding>(true))) endAt = frame + linger;
             }
         }
-        if (endAt && frame >= *endAt) {
+        // A run for a picture goes on to the frame asked for, however the game ended before it.
+        if (endAt && frame >= *endAt && (!shotFrame || screenshotTaken_)) {
             ++frame;
             break;
         }

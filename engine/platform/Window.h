@@ -11,8 +11,9 @@
 namespace engine {
 
 struct WindowOptions {
-    int width = 960;
-    int height = 540;
+    // The size the game's screens are laid out for (the UI's own screen size).
+    int width = 1280;
+    int height = 720;
     std::string title = "pocketbrawl";
     // No screen at all: SDL's offscreen driver (full GL through EGL), for pictures and tests.
     bool offscreen = false;

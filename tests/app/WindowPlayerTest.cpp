@@ -12,6 +12,7 @@
 #include "app/PlaySession.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
@@ -87,6 +88,15 @@ void PushFinger(Uint32 type, SDL_FingerID id, engine::Vector2 topLeftPixels, con
     SDL_PushEvent(&e);
 }
 
+void PushMouseButton(Uint32 type, engine::Vector2 topLeftPixels) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(topLeftPixels.x);
+    e.button.y = static_cast<Sint32>(topLeftPixels.y);
+    SDL_PushEvent(&e);
+}
+
 engine::Button* ButtonNamed(engine::World& world, const std::string& name) {
     for (auto* b : world.FindObjectsOfType<engine::Button>())
         if (b->gameObject().name() == name) return b;
@@ -129,9 +139,10 @@ TEST_F(WindowPlayerTest, AfterTwoSecondsOfWalkingThePictureShowsTheGroundTheChar
     Picture p;
     std::string error;
     ASSERT_TRUE(Picture::LoadPng(shot, p, &error)) << error;
-    ASSERT_EQ(p.width, 960);
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
     // The ground: green below the horizon, left of the buttons.
-    auto ground = Rgb(p, 480, 470);
+    auto ground = Rgb(p, 640, 650);
     EXPECT_GT(ground[1], ground[0] + 20) << "the ground is green";
     EXPECT_GT(ground[1], ground[2] + 20);
     // The character: its white body where the camera sees it (screen y up, picture y down).
@@ -274,6 +285,77 @@ TEST_F(WindowPlayerTest, EscapeLeavesTheRun) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.summary.outcome, "left");
     EXPECT_LT(r.summary.frames, 30u);
+}
+
+
+TEST_F(WindowPlayerTest, TheMenuShowsItsButtonsWithTheirLabels) {
+    const std::string shot = dir + "/menu.png";
+    auto window = Open(shot, 1.0);
+    ASSERT_TRUE(window);
+    app::PlayOptions o = Arena(1.0);
+    o.scene = "Menu";
+    std::vector<engine::ScreenRect> buttons;  // picture pixels, y down, as the UI lays them out
+    app::PlayResult r = Play(*window, o, [&](engine::World& world, uint64_t) {
+        auto& screen = world.GetSystem<engine::UiScreen>();
+        buttons.clear();
+        for (const char* name : {"Jugar", "Niveles", "Salir"})
+            if (engine::Button* b = ButtonNamed(world, name)) buttons.push_back(screen.RectOf(b->gameObject()));
+    });
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(window->screenshotTaken()) << window->error();
+    ASSERT_EQ(buttons.size(), 3u);
+    Picture p;
+    std::string error;
+    ASSERT_TRUE(Picture::LoadPng(shot, p, &error)) << error;
+    for (const engine::ScreenRect& b : buttons) {
+        ASSERT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.width <= p.width && b.y + b.height <= p.height)
+            << "every button of the menu is on the picture";
+        // A dark face, and its light label across the middle.
+        auto face = Rgb(p, static_cast<int>(b.x + 4), static_cast<int>(b.y + 4));
+        EXPECT_LT(face[0], 100);
+        EXPECT_LT(face[1], 100);
+        int light = 0;
+        const int y = static_cast<int>(b.y + 0.5f * b.height);
+        for (int x = static_cast<int>(b.x); x < static_cast<int>(b.x + b.width); ++x) light += Rgb(p, x, y)[0] > 200;
+        EXPECT_GT(light, 5) << "the label across the button";
+    }
+}
+
+TEST_F(WindowPlayerTest, AClickOnJugarAtTheMenuLeadsIntoTheFirstLevelWithItsHud) {
+    const std::string shot = dir + "/level.png";
+    auto window = Open(shot, 12.0);
+    ASSERT_TRUE(window);
+    app::PlayOptions o = Arena(12.0);
+    o.scene = "Menu";
+    engine::ScreenRect fire;
+    std::string scene;
+    app::PlayResult r = Play(*window, o, [&](engine::World& world, uint64_t frame) {
+        auto& screen = world.GetSystem<engine::UiScreen>();
+        if (frame == 30) {
+            engine::Button* jugar = ButtonNamed(world, "Jugar");
+            ASSERT_TRUE(jugar);
+            const engine::ScreenRect b = screen.RectOf(jugar->gameObject());
+            const engine::Vector2 centre(b.x + 0.5f * b.width, b.y + 0.5f * b.height);
+            PushMouseButton(SDL_MOUSEBUTTONDOWN, centre);
+            PushMouseButton(SDL_MOUSEBUTTONUP, centre);
+        }
+        scene = world.GetSystem<engine::SceneManager>().activeSceneName();
+        if (engine::Button* b = ButtonNamed(world, "Fire")) fire = screen.RectOf(b->gameObject());
+    });
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(scene, "Level_1");
+    ASSERT_TRUE(window->screenshotTaken()) << window->error();
+    ASSERT_GT(fire.width, 0.0f);
+    Picture p;
+    std::string error;
+    ASSERT_TRUE(Picture::LoadPng(shot, p, &error)) << error;
+    // The HUD over the street: the red fire button, and the street's grey in the middle below.
+    auto button = Rgb(p, static_cast<int>(fire.x + 10), static_cast<int>(fire.y + 10));
+    EXPECT_GT(button[0], 150);
+    EXPECT_LT(button[1], 90);
+    auto street = Rgb(p, p.width / 2, p.height - 30);
+    EXPECT_LT(std::abs(street[0] - street[2]), 40) << "grey";
+    EXPECT_LT(street[0], 140);
 }
 
 }  // namespace
