@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "game/flow/FakeLoading.h"
 #include "game/player/PlayerCombat.h"
 #include "tests/game/GameContent.h"
 
@@ -356,6 +357,29 @@ TEST_F(WindowPlayerTest, AClickOnJugarAtTheMenuLeadsIntoTheFirstLevelWithItsHud)
     auto street = Rgb(p, p.width / 2, p.height - 30);
     EXPECT_LT(std::abs(street[0] - street[2]), 40) << "grey";
     EXPECT_LT(street[0], 140);
+}
+
+TEST_F(WindowPlayerTest, TheLoadingScreenShowsOneOfItsPictures) {
+    const std::string shot = dir + "/loading.png";
+    auto window = Open(shot, 2.3);
+    ASSERT_TRUE(window);
+    app::PlayOptions o = Arena(2.3);
+    o.scene = "Menu";
+    o.bot = true;
+    o.presses = {"Jugar"};  // the menu waits a second, then the loading screen covers the load
+    bool loading = false;
+    app::PlayResult r = Play(*window, o, [&](engine::World&, uint64_t) { loading = DefaultNamespace::FakeLoading::IsBusy(); });
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(loading) << "the picture is taken under the loading screen";
+    ASSERT_TRUE(window->screenshotTaken()) << window->error();
+    Picture p;
+    std::string error;
+    ASSERT_TRUE(Picture::LoadPng(shot, p, &error)) << error;
+    // Every picture is a dark sky over a darker street, where the image alone would be white.
+    for (auto [x, y] : {std::pair{5, 5}, std::pair{p.width / 2, 10}, std::pair{5, p.height - 5}}) {
+        auto c = Rgb(p, x, y);
+        EXPECT_LT(std::max({c[0], c[1], c[2]}), 140) << x << ", " << y;
+    }
 }
 
 }  // namespace
