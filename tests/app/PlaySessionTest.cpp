@@ -139,6 +139,20 @@ TEST_F(PlaySessionTest, PressesFollowTheMenuThroughItsPanelsAndScenes) {
     }
 }
 
+TEST_F(PlaySessionTest, TheMenusExitButtonEndsTheRun) {
+    app::PlayOptions o;
+    o.scene = "Menu";
+    o.presses = {"Salir"};
+    o.bot = true;
+    o.quiet = true;
+    o.dataDir = dir;
+    o.seconds = 60;
+    app::PlayResult r = app::Play(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.summary.outcome, "left");
+    EXPECT_LT(r.summary.simSeconds, 5.0) << "not played on to the limit";
+}
+
 TEST_F(PlaySessionTest, NothingIsPressedUnderTheLoadingScreen) {
     app::PlayOptions o;
     o.scene = "Menu";

@@ -382,4 +382,22 @@ TEST_F(WindowPlayerTest, TheLoadingScreenShowsOneOfItsPictures) {
     }
 }
 
+TEST_F(WindowPlayerTest, AClickOnTheMenusExitButtonClosesTheWindowsRun) {
+    auto window = Open();
+    ASSERT_TRUE(window);
+    app::PlayOptions o = Arena(30.0);
+    o.scene = "Menu";
+    app::PlayResult r = Play(*window, o, [&](engine::World& world, uint64_t frame) {
+        if (frame != 10) return;
+        engine::Button* salir = ButtonNamed(world, "Salir");
+        ASSERT_TRUE(salir);
+        const engine::Vector2 centre = world.GetSystem<engine::UiScreen>().RectOf(salir->gameObject()).center();
+        PushMouseButton(SDL_MOUSEBUTTONDOWN, centre);
+        PushMouseButton(SDL_MOUSEBUTTONUP, centre);
+    });
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.summary.outcome, "left");
+    EXPECT_LT(r.summary.simSeconds, 5.0);
+}
+
 }  // namespace
