@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "tests/e2e/ProgramRun.h"
 
@@ -17,8 +16,7 @@ using e2e::ProgramRun;
 class ChickenChaseTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("pocketbrawl-chase-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                 "-" + std::to_string(::getpid()));
+                                ("pocketbrawl-chase-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

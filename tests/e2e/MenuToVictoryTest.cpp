@@ -8,7 +8,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "engine/save/PlayerPrefs.h"
 #include "tests/e2e/ProgramRun.h"
@@ -20,8 +19,7 @@ using e2e::ProgramRun;
 class MenuToVictoryTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                 "-" + std::to_string(::getpid()));
+                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "app/PlaySession.h"
 #include "tests/game/GameContent.h"
@@ -18,8 +17,7 @@ class BonusLevelTest : public ::testing::Test {
 protected:
     gamecontent::GameContent content;
     std::string dir = ::testing::TempDir() + "pocketbrawl-bonus-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                      std::to_string(::getpid());
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
 
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
