@@ -31,7 +31,6 @@ void MoveWithAnimation::PlayClip(const char* clip) {
 }
 
 engine::Routine MoveWithAnimation::Recorrer() {
-    const int count = static_cast<int>(puntos.size());
     while (true) {
         PlayClip("Idle");
         moviendo_ = false;
@@ -39,6 +38,8 @@ engine::Routine MoveWithAnimation::Recorrer() {
         co_await engine::Seconds(tiempoEspera);
         if (auto* idle = idleAudioSource.Get(); idle && idle->isPlaying()) idle->Stop();
 
+        const int count = static_cast<int>(puntos.size());
+        if (count == 0) co_return;  // emptied during play
         puntoActual_ = (puntoActual_ + 1) % count;
         engine::Transform* point = puntos[static_cast<size_t>(puntoActual_)].Get();
         if (!point) continue;  // an unset point: idle again and go on to the next

@@ -30,8 +30,10 @@ void ObjectMovement::SetWalk(bool walk) {
 }
 
 engine::Routine ObjectMovement::Recorrer() {
-    const int count = static_cast<int>(waypoints.size());
     while (true) {
+        const int count = static_cast<int>(waypoints.size());
+        if (count == 0) co_return;  // emptied during play: nowhere left to walk
+        currentWaypointIndex_ %= count;
         engine::Transform* first = waypoints[static_cast<size_t>(currentWaypointIndex_)].Get();
         if (first && !engine::Vec3::Equal(transform().position(), first->position())) SetWalk(true);
         co_await Viajar(currentWaypointIndex_);
@@ -53,6 +55,7 @@ engine::Routine ObjectMovement::Recorrer() {
 
 engine::Routine ObjectMovement::Viajar(int index) {
     while (true) {
+        if (index >= static_cast<int>(waypoints.size())) co_return;
         engine::Transform* waypoint = waypoints[static_cast<size_t>(index)].Get();
         if (!waypoint) co_return;  // an unset waypoint: nothing to walk to
         engine::Transform& t = transform();
