@@ -28,6 +28,22 @@ TEST(AlramActived, StandsStillUntilThePlayerBumpsItThenPlaysForItsDuration) {
     EXPECT_NEAR(s.Now() - bumped, 3.0, 0.05);
 }
 
+TEST(AlramActived, ASecondBumpDoesNotLengthenTheFirstRun) {
+    AlarmScene s;
+    s.Frames(1);
+    s.Ball("Player", "Player", {0, 0, -3}, {0, 0, 5});
+    double start = s.Now();
+    while (!s.lights->enabled() && s.Now() - start < 2) s.Frames(1);
+    ASSERT_TRUE(s.lights->enabled());
+    double first = s.Now();
+    s.Run(0.5);
+    s.Ball("Enemy", "Enemy", {3, 0, 0}, {-5, 0, 0});  // bumps about a second after the first
+    while (s.lights->enabled() && s.Now() - first < 5) s.Frames(1);
+    EXPECT_NEAR(s.Now() - first, 3.0, 0.05) << "the first run to end stops the lights";
+    s.Run(0.5);
+    EXPECT_FALSE(s.lights->enabled()) << "the second run does not switch them on again";
+}
+
 TEST(AlramActived, AnUntaggedBallLeavesItAlone) {
     AlarmScene s;
     s.Ball("Ball", "Untagged", {0, 0, -3}, {0, 0, 5});

@@ -27,7 +27,8 @@ const char* kBrokenProps = R"({"objects": [
   {"id": "j", "name": "Curve", "components": [{"type": "AirCurveObject"}]},
   {"id": "k", "name": "Outline", "components": [{"type": "OutlineScript"}]},
   {"id": "l", "name": "Zombie", "components": [{"type": "FreeZombie_EyesGlow", "eyesGlow": "Yes"}]},
-  {"id": "m", "name": "Gun", "components": [{"type": "Disparar"}]}
+  {"id": "m", "name": "Gun", "components": [{"type": "Disparar"}]},
+  {"id": "n", "name": "CreditsCamera", "components": [{"type": "CameraLookAtTarget", "target": {"ref": "a"}}]}
 ]})";
 
 TEST(PropCheck, MissingReferencesAndEmptyListsAreReportedAtLoadAndThenDoNothing) {
@@ -54,6 +55,9 @@ TEST(PropCheck, MissingReferencesAndEmptyListsAreReportedAtLoadAndThenDoNothing)
     s.world.input().SetButton("Fire1", true);
     s.Run(3.0);  // nothing to move, spawn or fire: no harm done
     EXPECT_EQ(s.world.Find("Outline")->transform().childCount(), 0);
+    engine::GameObject* credits = s.world.Find("CreditsCamera");
+    EXPECT_EQ(credits->transform().position(), (engine::Vector3{0, 0, 0})) << "the credits camera does not turn or move";
+    EXPECT_EQ(credits->transform().rotation(), (engine::Quaternion{1, 0, 0, 0}));
 }
 
 TEST(PropCheck, ACompleteListIsNotReported) {
