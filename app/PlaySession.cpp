@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/Bot.h"
+#include "app/Crowd.h"
 #include "app/InputDriver.h"
 #include "app/InputRecording.h"
 #include "app/Outcome.h"
@@ -16,6 +17,11 @@
 #include "engine/scene/SceneManager.h"
 
 namespace app {
+
+namespace {
+// The crowd of --crowd fills the arena's floor, as the benchmark's does.
+constexpr float kCrowdHalfSide = 13.0f;
+}  // namespace
 
 bool LoadNamedScene(engine::World& world, const std::string& name, std::string& error) {
     bool plain = !name.empty();
@@ -49,7 +55,12 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
 
     engine::World world;
     if (!LoadNamedScene(world, options.scene, result.error)) return result;
+    if (options.crowd > 0 && !AddRespawningCrowd(world, options.crowd, kCrowdHalfSide)) {
+        result.error = "scene \"" + options.scene + "\" has no enemy prototypes for --crowd";
+        return result;
+    }
     if (hooks.afterLoad) hooks.afterLoad(world);
+    world.EnableProfile(options.profile);
 
     std::optional<Timeline> timeline;
     if (hooks.timeline) timeline.emplace(world, hooks.timeline);
@@ -79,6 +90,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
         return outcome.Check();
     };
     result.summary = RunHeadless(world, settings, run);
+    if (engine::FrameProfile* profile = world.profile()) result.profile = profile->Table();
     if (options.record && !recording.Save(*options.record, &result.error)) return result;
     result.ok = true;
     return result;
