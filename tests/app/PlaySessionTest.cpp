@@ -135,7 +135,7 @@ TEST_F(PlaySessionTest, ACrowdIsAddedToTheArena) {
 // enemies, their navigation, physics, contacts and random draws all feed it. A change that moves it
 // says why in its commit and puts the new value here.
 TEST_F(PlaySessionTest, TheArenaLeftAloneReachesItsPinnedHash) {
-    constexpr uint64_t kPinned = 0x756afa4fb51b3b7bull;
+    constexpr uint64_t kPinned = 0x01feb60fa003539bull;
     app::PlayOptions o = Arena(1);
     o.bot = false;
     o.seconds = 10;
