@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/InputRecording.h"
 #include "tests/game/GameContent.h"
 
@@ -18,8 +20,9 @@ namespace {
 class PlaySessionTest : public ::testing::Test {
 protected:
     gamecontent::GameContent content;
+    // Named by test and process: other builds on the same machine run these tests at the same time.
     std::string dir = ::testing::TempDir() + "pocketbrawl-play-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(::getpid());
 
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
