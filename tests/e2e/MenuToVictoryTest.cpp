@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/save/PlayerPrefs.h"
 
 namespace {
@@ -35,10 +33,8 @@ struct ProgramRun {
 
 class MenuToVictoryTest : public ::testing::Test {
 protected:
-    // Named by test and process: other builds on the same machine run these tests at the same time.
     std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                 "-" + std::to_string(::getpid()));
+                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
