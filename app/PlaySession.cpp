@@ -1,6 +1,8 @@
 #include "app/PlaySession.h"
 
 #include <cctype>
+#include <cinttypes>
+#include <cstdio>
 #include <optional>
 
 #include "app/Bot.h"
@@ -9,6 +11,7 @@
 #include "app/Outcome.h"
 #include "app/Timeline.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/math/Random.h"
@@ -31,6 +34,16 @@ bool LoadNamedScene(engine::World& world, const std::string& name, std::string& 
     return static_cast<bool>(r);
 }
 
+namespace {
+
+std::string HexHash(uint64_t h) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016" PRIx64, h);
+    return buf;
+}
+
+}  // namespace
+
 PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     PlayResult result;
     PlayOptions options = given;
@@ -40,7 +53,14 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
         options.scene = replay.scene;
         options.seed = replay.seed;
         options.fps = replay.fps;
-        if (!options.seconds) options.seconds = static_cast<double>(replay.frames.size()) / replay.fps;
+        if (!options.seconds) options.seconds = static_cast<double>(replay.frameCount()) / replay.fps;
+    }
+    if (options.seconds) {
+        std::string why;
+        if (!RunFrames(*options.seconds, options.fps, &why)) {
+            result.error = (given.seconds ? std::string("--seconds ") : *options.replay + ": the run length ") + why;
+            return result;
+        }
     }
     engine::PlayerPrefs::SetCurrent(
         std::make_unique<engine::PlayerPrefs>(engine::PlayerPrefs::DefaultDirectory(options.dataDir)));
@@ -69,17 +89,42 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     RunHooks run;
     run.beforeFrame = [&](uint64_t frame) {
         InputFrame input;
-        if (options.replay && frame < replay.frames.size()) input = replay.frames[frame];
+        if (options.replay) input = replay.Frame(frame);
         else if (bot) input = bot->Decide();
         driver.Apply(input);
-        if (options.record) recording.frames.push_back(input);
+        if (options.record) recording.Append(input);
+    };
+    // A hash after every whole simulated second: kept by a recording, compared by a replay.
+    const bool trail = options.record || !replay.secondHashes.empty();
+    const uint64_t fps = static_cast<uint64_t>(options.fps);
+    run.afterFrame = [&](uint64_t frame) {
+        if (!trail || (frame + 1) % fps != 0) return;
+        const uint64_t hash = engine::StateHasher::HashWorld(world);
+        const uint64_t second = (frame + 1) / fps;
+        if (options.record) recording.secondHashes.push_back(hash);
+        if (result.mismatch.empty() && second <= replay.secondHashes.size() && replay.secondHashes[second - 1] != hash)
+            result.mismatch = "the state first differs from the recording's in simulated second " +
+                              std::to_string(second) + " (by frame " + std::to_string(frame + 1) + "; it matched at frame " +
+                              std::to_string(frame + 1 - fps) + ")";
     };
     run.outcome = [&]() -> std::optional<std::string> {
         if (timeline) timeline->AfterFrame();
         return outcome.Check();
     };
     result.summary = RunHeadless(world, settings, run);
-    if (options.record && !recording.Save(*options.record, &result.error)) return result;
+    if (options.replay && result.mismatch.empty() && !given.seconds) {
+        if (result.summary.frames != replay.frameCount())
+            result.mismatch = "the run ended after " + std::to_string(result.summary.frames) + " frames, the recording's after " +
+                              std::to_string(replay.frameCount());
+        else if (replay.finalHash && *replay.finalHash != result.summary.hash)
+            result.mismatch = "the final state hash is " + HexHash(result.summary.hash) + ", the recording's " +
+                              HexHash(*replay.finalHash);
+    }
+    if (!result.mismatch.empty()) result.mismatch = *options.replay + ": replay differs: " + result.mismatch;
+    if (options.record) {
+        recording.finalHash = result.summary.hash;
+        if (!recording.Save(*options.record, &result.error)) return result;
+    }
     result.ok = true;
     return result;
 }

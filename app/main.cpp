@@ -1,5 +1,7 @@
 // pocketbrawl: plays the game's scenes headless from the command line.
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,13 +9,14 @@
 #include "app/ContentCheck.h"
 #include "app/PlaySession.h"
 #include "engine/core/World.h"
+#include "engine/data/ContentPath.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "pocketbrawl: %s\n", message.c_str());
-    return 2;
+    return app::kExitBadInput;
 }
 
 int ListScenes() {
@@ -26,20 +29,30 @@ int ListScenes() {
     return 0;
 }
 
-int Check(const std::vector<std::string>& files) {
+int Check(const std::vector<std::string>& files, const std::optional<std::string>& contentDir) {
+    if (contentDir) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*contentDir, ec)) return Fail("--content " + *contentDir + ": no such folder");
+        engine::ContentPath::SetRoot(std::filesystem::absolute(*contentDir, ec));
+    }
     app::CheckReport report = app::CheckContentFiles(files);
     for (const auto& e : report.errors) std::printf("%s\n", e.c_str());
     std::printf("%d checked, %zu with errors\n", report.checked, report.errors.size());
-    return report.ok() ? 0 : 1;
+    return report.ok() ? app::kExitOk : app::kExitCheckFailed;
 }
 
 int PlayScene(const app::PlayOptions& options) {
     app::PlayHooks hooks;
-    hooks.timeline = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    // --quiet keeps only the summary line.
+    if (!options.quiet) hooks.timeline = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     app::PlayResult r = app::Play(options, hooks);
     if (!r.ok) return Fail(r.error);
     std::printf("%s\n", r.summary.Format().c_str());
-    return 0;
+    if (!r.mismatch.empty()) {
+        std::fprintf(stderr, "pocketbrawl: %s\n", r.mismatch.c_str());
+        return app::kExitReplayDiffers;
+    }
+    return app::kExitOk;
 }
 
 }  // namespace
@@ -54,7 +67,7 @@ int main(int argc, char** argv) {
     switch (cl.command) {
         case app::CommandLine::Command::Help: std::printf("%s", app::CommandLine::Usage().c_str()); return 0;
         case app::CommandLine::Command::Scenes: return ListScenes();
-        case app::CommandLine::Command::Check: return Check(cl.files);
+        case app::CommandLine::Command::Check: return Check(cl.files, cl.contentDir);
         case app::CommandLine::Command::Play: return PlayScene(cl.play);
     }
     return 2;

@@ -89,7 +89,7 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;     // OnDestroy ran
     int listIndex_[3] = {-1, -1, -1};
-    bool listPending_[3] = {false, false, false};
+    int listPending_[3] = {-1, -1, -1};  // place in a list's joins waiting for the next frame
 };
 
 }  // namespace engine

@@ -11,15 +11,17 @@ int OrderOf(const Behaviour* b) { return b->Type().executionOrder; }
 }  // namespace
 
 void BehaviourList::Join(Behaviour* b) {
-    if (b->listIndex_[slot_] >= 0 || b->listPending_[slot_]) return;
-    b->listPending_[slot_] = true;
+    if (b->listIndex_[slot_] >= 0 || b->listPending_[slot_] >= 0) return;
+    b->listPending_[slot_] = static_cast<int>(pending_.size());
     pending_.push_back(b);
 }
 
 void BehaviourList::Leave(Behaviour* b) {
-    if (b->listPending_[slot_]) {
-        std::erase(pending_, b);
-        b->listPending_[slot_] = false;
+    // Clearing the slot keeps leaving constant-time, so tearing down a scene that never ran a frame
+    // stays linear in its size.
+    if (b->listPending_[slot_] >= 0) {
+        pending_[b->listPending_[slot_]] = nullptr;
+        b->listPending_[slot_] = -1;
     }
     if (b->listIndex_[slot_] >= 0) {
         items_[b->listIndex_[slot_]] = nullptr;
@@ -36,6 +38,7 @@ void BehaviourList::Compact() {
 }
 
 void BehaviourList::MergePending() {
+    std::erase(pending_, nullptr);
     if (pending_.empty()) return;
     Compact();
     std::stable_sort(pending_.begin(), pending_.end(),
@@ -46,7 +49,7 @@ void BehaviourList::MergePending() {
     std::merge(items_.begin(), items_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged),
                [](const Behaviour* a, const Behaviour* b) { return OrderOf(a) < OrderOf(b); });
     items_.swap(merged);
-    for (Behaviour* b : pending_) b->listPending_[slot_] = false;
+    for (Behaviour* b : pending_) b->listPending_[slot_] = -1;
     pending_.clear();
     for (size_t i = 0; i < items_.size(); ++i) items_[i]->listIndex_[slot_] = static_cast<int>(i);
 }
@@ -54,7 +57,8 @@ void BehaviourList::MergePending() {
 void BehaviourList::Clear() {
     for (Behaviour* b : items_)
         if (b) b->listIndex_[slot_] = -1;
-    for (Behaviour* b : pending_) b->listPending_[slot_] = false;
+    for (Behaviour* b : pending_)
+        if (b) b->listPending_[slot_] = -1;
     items_.clear();
     pending_.clear();
     dirty_ = false;
