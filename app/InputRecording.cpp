@@ -111,7 +111,7 @@ void InputRecording::Append(const InputFrame& frame) {
     ++frameCount_;
 }
 
-bool InputRecording::Save(const std::string& path, std::string* error) const {
+std::string InputRecording::ToText() const {
     Json changes = Json::array();
     InputFrame previous;
     for (const Change& change : changes_) {
@@ -152,8 +152,12 @@ bool InputRecording::Save(const std::string& path, std::string* error) const {
         for (uint64_t h : secondHashes) trail.push_back(Hex(h));
         doc["secondHashes"] = trail;
     }
+    return doc.dump(1) + '\n';
+}
+
+bool InputRecording::Save(const std::string& path, std::string* error) const {
     std::string why;
-    if (!WriteReplacing(path, doc.dump(1) + '\n', why)) {
+    if (!WriteReplacing(path, ToText(), why)) {
         std::error_code ec;
         const bool kept = std::filesystem::exists(path, ec);
         if (error) *error = path + ": not saved (" + why + ")" + (kept ? "; the previous file is kept" : "");
@@ -163,15 +167,20 @@ bool InputRecording::Save(const std::string& path, std::string* error) const {
 }
 
 bool InputRecording::Load(const std::string& path, InputRecording& out, std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = path + ": " + what;
-        return false;
-    };
     std::string text, why;
     if (!engine::ContentPath::ReadFile(path, path, kMaxFileBytes, text, why)) {
         if (error) *error = why;
         return false;
     }
+    return LoadText(text, path, out, error);
+}
+
+bool InputRecording::LoadText(const std::string& text, const std::string& path, InputRecording& out, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = path + ": " + what;
+        return false;
+    };
+    std::string why;
     Json doc;
     if (!engine::ContentPath::ParseJson(text, path, doc, why, kMaxFileBytes)) {
         if (error) *error = why;

@@ -51,6 +51,10 @@ public:
     // Reads a recording, refusing a file that is not a regular file, is larger than kMaxFileBytes,
     // or whose fields are out of the range the command line accepts or disagree with each other.
     static bool Load(const std::string& path, InputRecording& out, std::string* error);
+    // The same checks on the text of a recording; errors name `display`.
+    static bool LoadText(const std::string& text, const std::string& display, InputRecording& out, std::string* error);
+    // The text Save writes.
+    std::string ToText() const;
 
     // Sets `input` to frame `index` (an index past the end releases everything).
     void Apply(uint64_t index, engine::Input& input) const;
