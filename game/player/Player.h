@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/physics/FallLimit.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
@@ -27,7 +28,7 @@ namespace Script {
 
 // The story character: joystick and keyboard to velocity, facing, the dive roll, damage with a
 // red flash, victory, death, and the hold that level scripts put on it.
-class Player : public engine::Behaviour, public DefaultNamespace::IDamagable {
+class Player : public engine::Behaviour, public DefaultNamespace::IDamagable, public engine::FallOutOfWorldHandler {
     PB_COMPONENT(Player)
 public:
     engine::Ref<engine::AudioSource> audioSource;  // the death cry
@@ -81,6 +82,8 @@ private:
     void RestoreColor();
     void TintMaterials(const engine::Color& color);
     bool IsDead() const;
+    // Below the world's depth limit the player dies where it is, held still.
+    std::string OnFellOutOfWorld() override;
     // The holds that the weapons put on the controller: a weapon change, a grenade throw.
     bool HeldByWeapons() const;
     void ApplyBatHold();
