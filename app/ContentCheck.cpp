@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentPath.h"
@@ -34,26 +35,29 @@ CheckReport CheckContentFiles(const std::vector<std::string>& files) {
         ++report.checked;
         engine::World world;
         world.GetSystem<engine::SceneManager>();  // layers and tags of the build settings
-        std::string error;
+        std::vector<std::string> errors;
+        engine::LogCapture log;  // what components say about their values while they load
         if (file.rfind("scenes/", 0) == 0) {
             engine::SceneLoader loader(world);
             loader.SetLogErrors(false);
+            loader.SetReportAll(true);
             engine::LoadResult r = loader.LoadScene(file);
-            if (!r) error = r.error;
+            if (!r) errors = r.errors;
         } else if (file.rfind("templates/", 0) == 0) {
-            if (!engine::TemplateFile::Load(file, &error)) {
-                if (error.empty()) error = file + ": cannot be loaded";
-            } else {
-                error.clear();
-            }
+            std::string error;
+            if (!engine::TemplateFile::Load(file, &error)) errors.push_back(error.empty() ? file + ": cannot be loaded" : error);
         } else if (file.rfind("assets/", 0) == 0) {
             auto r = engine::AssetDatabase::Load(file);
-            if (!r.asset) error = r.error;
+            if (!r.asset) errors.push_back(r.error);
         } else {
-            error = given + ": not a scene, template or asset file (expected a path under " +
-                    engine::ContentPath::Root().string() + "/scenes, /templates or /assets)";
+            errors.push_back(given + ": not a scene, template or asset file (expected a path under " +
+                             engine::ContentPath::Root().string() + "/scenes, /templates or /assets)");
         }
-        if (!error.empty()) report.errors.push_back(error);
+        for (const auto& line : log.lines())
+            if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+            else if (line.level == engine::LogLevel::Warning) report.warnings.push_back(line.text);
+        if (!errors.empty()) ++report.failed;
+        for (auto& e : errors) report.errors.push_back(std::move(e));
     }
     return report;
 }

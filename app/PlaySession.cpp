@@ -28,8 +28,15 @@ bool LoadNamedScene(engine::World& world, const std::string& name, std::string& 
         return false;
     }
     auto& scenes = world.GetSystem<engine::SceneManager>();
-    engine::LoadResult r = scenes.BuildIndexOf(name) >= 0 ? scenes.LoadSceneNow(name)
-                                                          : engine::SceneLoader(world).LoadScene("scenes/" + name + ".json");
+    engine::LoadResult r;
+    if (scenes.BuildIndexOf(name) >= 0) {
+        r = scenes.LoadSceneNow(name);
+    } else {
+        // The caller reports the error; the loader logging it too printed it twice.
+        engine::SceneLoader loader(world);
+        loader.SetLogErrors(false);
+        r = loader.LoadScene("scenes/" + name + ".json");
+    }
     if (!r) error = r.error;
     return static_cast<bool>(r);
 }

@@ -36,8 +36,9 @@ int Check(const std::vector<std::string>& files, const std::optional<std::string
         engine::ContentPath::SetRoot(std::filesystem::absolute(*contentDir, ec));
     }
     app::CheckReport report = app::CheckContentFiles(files);
+    for (const auto& w : report.warnings) std::printf("warning: %s\n", w.c_str());
     for (const auto& e : report.errors) std::printf("%s\n", e.c_str());
-    std::printf("%d checked, %zu with errors\n", report.checked, report.errors.size());
+    std::printf("%d checked, %d with errors\n", report.checked, report.failed);
     return report.ok() ? app::kExitOk : app::kExitCheckFailed;
 }
 

@@ -28,3 +28,22 @@ TEST_F(ContentCheckTest, PathsMayIncludeTheContentFolder) {
     std::string full = std::string(PB_TEST_FIXTURES) + "/app/content/scenes/Fine.json";
     EXPECT_TRUE(app::CheckContentFiles({full}).ok());
 }
+
+TEST_F(ContentCheckTest, EveryErrorOfAFileIsReportedInOnePass) {
+    app::CheckReport r = app::CheckContentFiles({"scenes/ManyErrors.json"});
+    EXPECT_EQ(r.failed, 1);
+    ASSERT_EQ(r.errors.size(), 3u);
+    EXPECT_NE(r.errors[0].find("object \"crate\""), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("object \"ball\""), std::string::npos) << r.errors[1];
+    EXPECT_NE(r.errors[1].find("field \"radius\""), std::string::npos) << r.errors[1];
+    // What a component logs about its values names the file too.
+    EXPECT_EQ(r.errors[2].rfind("content/scenes/ManyErrors.json: EnemySpawner on 'Calle': field 'toBeRespawn' is empty", 0), 0u)
+        << r.errors[2];
+}
+
+TEST_F(ContentCheckTest, FilesOutsideTheGamesContentFolderAreCheckedWithTheirOwnRoot) {
+    // The fixture folder is the root here, as `check --content DIR` sets it.
+    app::CheckReport r = app::CheckContentFiles({std::string(PB_TEST_FIXTURES) + "/app/content/scenes/Broken.json"});
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("scenes/Broken.json"), std::string::npos) << r.errors[0];
+}
