@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game and plays it headless. With no arguments the bot fights the arena; options are
-# added to that run ("./run.sh --seed 3 --record run.json"); a command replaces it
+# added to that run ("./run.sh --seed 3 --record run.json", "./run.sh --replay run.json"); a command replaces it
 # ("./run.sh play --scene Sandbox --seconds 5", "./run.sh scenes").
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,6 +8,13 @@ cd "$(dirname "$0")"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target pocketbrawl
 if [ "$#" -eq 0 ] || [ "${1#-}" != "$1" ]; then
-  set -- play --scene Arena --bot "$@"
+  # A replay brings its own scene and input: the bot and the arena give way to it.
+  replay=0
+  for a in "$@"; do [ "$a" = "--replay" ] && replay=1; done
+  if [ "$replay" -eq 1 ]; then
+    set -- play "$@"
+  else
+    set -- play --scene Arena --bot "$@"
+  fi
 fi
 exec ./build/dev/app/pocketbrawl "$@"

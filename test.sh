@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: the unit and scene tests, a bounded fuzz run of the
-# content loader, the soak run, and the unit tests and a shorter soak again under AddressSanitizer
+# Builds the game and runs every test: the unit and scene tests, bounded fuzz runs of the content
+# loader with input recordings and of scenes with every gameplay component, the soak run, and the unit tests and a shorter soak again under AddressSanitizer
 # + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"

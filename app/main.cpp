@@ -1,5 +1,7 @@
 // pocketbrawl: plays the game's scenes headless from the command line.
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,14 +21,33 @@ int Fail(const std::string& message) {
     return app::kExitBadInput;
 }
 
+// The build list, marking the scenes that have no file yet, then the other scenes that can be
+// played by name (scenes/*.json outside the build list).
 int ListScenes() {
+    namespace fs = std::filesystem;
     engine::World world;
     auto& scenes = world.GetSystem<engine::SceneManager>();
-    for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) {
-        std::string name = scenes.SceneNameAt(i);
-        std::printf("%2d  %s\n", i, name.empty() ? "(unnamed)" : name.c_str());
+    const auto& list = scenes.buildSettings().scenes;
+    std::printf("build list:\n");
+    std::set<std::string> listed;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::error_code ec;
+        const bool present = fs::is_regular_file(engine::ContentPath::FileOf(list[i].file), ec);
+        listed.insert(list[i].file);
+        std::printf("%2zu  %s%s\n", i, list[i].name.empty() ? "(unnamed)" : list[i].name.c_str(),
+                    present ? "" : "  (no file yet)");
     }
-    return 0;
+    std::vector<std::string> others;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(engine::ContentPath::Root() / "scenes", ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        if (listed.count("scenes/" + entry.path().filename().string())) continue;
+        others.push_back(entry.path().stem().string());
+    }
+    std::sort(others.begin(), others.end());
+    std::printf("other playable scenes:\n");
+    for (const auto& name : others) std::printf("    %s\n", name.c_str());
+    return app::kExitOk;
 }
 
 int Check(const std::vector<std::string>& files, const std::optional<std::string>& contentDir) {
