@@ -231,6 +231,14 @@ TEST(InputRecording, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
     for (auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
     EXPECT_EQ(files, 1u) << "no temporary file is left behind";
 
+    // A small recording on a full disk once left an empty file and said nothing.
+    {
+        FileSizeLimit full(1);
+        EXPECT_FALSE(small.Save(dir + "/new.json", &error));
+    }
+    EXPECT_EQ(error, dir + "/new.json: not saved (writing failed: File too large)");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/new.json"));
+
     // A folder that does not exist: nothing was there to keep.
     EXPECT_FALSE(small.Save(dir + "/no/such/run.json", &error));
     EXPECT_EQ(error, dir + "/no/such/run.json: not saved (cannot create a temporary file beside it: No such file or directory)");
