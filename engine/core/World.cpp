@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -12,16 +13,17 @@ namespace {
 World* currentWorld = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 
-// Exceptions never cross the frame: a failing callback logs one line naming the object and goes on.
+// Exceptions never cross the frame: a failing callback logs one line naming the component, its
+// method and its object, and the frame goes on.
 template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + c.Type().name + " on \"" + c.gameObject().name() + "\" failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + c.Type().name + " on \"" + c.gameObject().name() + "\" failed");
-    }
+void Guarded(Component& c, const char* callback, F&& f) {
+    Guard(CallSite({}, c, callback), f);
+}
+
+// A system's stage, named "AnimatorSystem::OnAdvance" when it fails.
+template <class F>
+void GuardedStage(WorldSystem& s, const char* stage, F&& f) {
+    Guard([&s, stage] { return ReadableTypeName(typeid(s)) + "::" + stage; }, f);
 }
 }  // namespace
 
@@ -462,7 +464,7 @@ void World::Step(float realDt) {
         BehaviourList& fixed = lists_[1];
         for (size_t i = 0; i < fixed.size(); ++i)
             if (Behaviour* b = fixed.at(i); b && b->started_) Guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
-        for (WorldSystem* s : Systems()) s->OnFixedStep(time_.fixedDeltaTime);
+        for (WorldSystem* s : Systems()) GuardedStage(*s, "OnFixedStep", [&] { s->OnFixedStep(time_.fixedDeltaTime); });
         runner_.ResumeAfterFixedStep();
         time_.inFixedStep = false;
         time_.deltaTime = time_.frameDeltaTime;
@@ -477,7 +479,7 @@ void World::Step(float realDt) {
     runner_.ResumeDue();
 
     // 5. Navigation agents, then animators (animation events fire here).
-    for (WorldSystem* s : Systems()) s->OnAdvance(time_.deltaTime);
+    for (WorldSystem* s : Systems()) GuardedStage(*s, "OnAdvance", [&] { s->OnAdvance(time_.deltaTime); });
 
     // 6. LateUpdate.
     BehaviourList& late = lists_[2];
@@ -485,13 +487,13 @@ void World::Step(float realDt) {
         if (Behaviour* b = late.at(i); b && b->started_) Guarded(*b, "LateUpdate", [&] { b->LateUpdate(); });
 
     // 7. Draw (in the window program), then end-of-frame waits.
-    for (WorldSystem* s : Systems()) s->OnDraw();
+    for (WorldSystem* s : Systems()) GuardedStage(*s, "OnDraw", [&] { s->OnDraw(); });
     runner_.ResumeEndOfFrame();
 
     // 8. Deferred destruction, then queued scene loads.
     ProcessDestruction();
     for (auto& list : lists_) list.Compact();
-    for (WorldSystem* s : Systems()) s->OnFrameEnd();
+    for (WorldSystem* s : Systems()) GuardedStage(*s, "OnFrameEnd", [&] { s->OnFrameEnd(); });
 }
 
 void World::StepFrames(int frames, float dt) {

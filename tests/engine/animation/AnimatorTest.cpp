@@ -398,3 +398,66 @@ TEST_F(AnimatorTest, AuthoredControllerFieldReadsTheAsset) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Declares the footstep with a string where the clip passes a number.
+class WrongFootstep : public Behaviour {
+    PB_COMPONENT(WrongFootstep)
+public:
+    void Describe(Fields& f) override { f.Method("Footstep", &WrongFootstep::Footstep); }
+    void Footstep(std::string) {}
+};
+PB_REGISTER_COMPONENT(WrongFootstep)
+
+TEST_F(AnimatorTest, ClipEventWhoseArgumentDoesNotFitTheMethodIsRefusedAtLoad) {
+    Animator* fits = MakeFighter("player");
+    EXPECT_NO_THROW(fits->OnValidate()) << "every event fits, and one nothing declares is left to delivery";
+
+    GameObject* o = world.CreateGameObject("wrong");
+    auto* a = o->AddComponent<Animator>();
+    a->SetController(TestCharacter());
+    o->AddComponent<WrongFootstep>();
+    try {
+        a->OnValidate();
+        ADD_FAILURE() << "no error";
+    } catch (const FieldError& e) {
+        EXPECT_NE(std::string(e.what()).find("clip event \"Footstep\" of state \"Run\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("on \"wrong\" takes a string, got 1"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Its footstep throws, as a script with a fault would.
+class StumblingScript : public Behaviour {
+    PB_COMPONENT(StumblingScript)
+public:
+    void Describe(Fields& f) override { f.Method("Footstep", &StumblingScript::Footstep); }
+    void Footstep(int) {
+        ++steps;
+        throw std::runtime_error("tripped");
+    }
+    int steps = 0;
+};
+PB_REGISTER_COMPONENT(StumblingScript)
+
+TEST_F(AnimatorTest, ClipEventWhoseMethodThrowsIsLoggedWithItsOwnerAndTheFrameGoesOn) {
+    Animator* a = MakeFighter("runner");
+    auto* stumbler = a->gameObject().AddComponent<StumblingScript>();
+    a->SetBool("IsMoving", true);
+    LogCapture log;
+    EXPECT_NO_THROW(world.RunFor(1.0)) << "the exception must not leave the frame";
+    EXPECT_GE(stumbler->steps, 1);
+    EXPECT_TRUE(log.Contains("clip event StumblingScript::Footstep on \"runner\" failed: tripped")) << log.lines().size();
+    EXPECT_EQ(Count("Footstep", "runner"), stumbler->steps) << "the other script of the object still hears every step";
+    EXPECT_GT(world.time().frameCount, 59u);
+}
+
+}  // namespace
+}  // namespace engine
