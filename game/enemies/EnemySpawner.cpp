@@ -17,6 +17,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/routines/Wait.h"
 #include "game/combat/Health.h"
 #include "game/core/Helper.h"
@@ -39,13 +40,19 @@ void WarpEnemy(E& enemy, const Vector3& point) {
         enemy.transform().SetPosition(point);
 }
 
-void Place(engine::GameObject& copy, const Vector3& point) {
+void PutAt(engine::GameObject& copy, const Vector3& point) {
     if (auto* enemy = copy.GetComponent<Enemies::Enemy>()) {
         WarpEnemy(*enemy, point);
         return;
     }
     if (auto* agent = copy.GetComponent<engine::NavMeshAgent>(); agent && agent->Warp(point)) return;
     copy.transform().SetPosition(point);
+}
+
+void Place(engine::GameObject& copy, const Vector3& point) {
+    PutAt(copy, point);
+    // A copy is put at its spawn point, not moved there: its body must not carry the jump as velocity.
+    if (auto* body = copy.GetComponent<engine::Rigidbody>()) body->Teleported();
 }
 
 // The death event that counts a copy down: its enemy's, else (a copy without an enemy) its health's.

@@ -21,6 +21,7 @@
 #include "engine/data/TemplateFile.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/Health.h"
 #include "StandingEnemy.h"
 
@@ -393,4 +394,40 @@ TEST(EnemySpawner, AtRunTimeASpawnerNeverCopiesAnObjectThatHoldsIt) {
     t.world.RunFor(5, kDt);
     EXPECT_EQ(t.Count(), 0) << "no copy of a fighter that would copy itself";
     EXPECT_TRUE(log.Contains("EnemySpawner on 'Spawner': the template 'Fighter' holds a spawner that copies its own object"));
+}
+
+TEST(EnemySpawner, ACopySpawnedOntoSomethingDoesNotThrowIt) {
+    // A kinematic copy jumped from its prototype's place to the spawn point in one step, and the
+    // physics took that jump as its speed: the player standing there was thrown at 600 m/s through
+    // the arena's wall and fell for ever.
+    SpawnerScene s;
+    auto* fighterBody = s.fighter->AddComponent<engine::Rigidbody>();
+    fighterBody->SetIsKinematic(true);
+    fighterBody->SetUseGravity(false);
+    s.fighter->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 1.8f, 0.8f});
+    s.fighter->transform().SetPosition({-10, 0.9f, 0});
+    s.spawnerObject->transform().SetPosition({0, 0.9f, 0});
+    s.spawnerObject->GetComponent<engine::BoxCollider>()->SetSize({0.01f, 0.01f, 0.01f});
+    s.spawner->randomEnemiesToBeSpawned = {1, 2};
+    s.spawner->autoRespawn = false;
+
+    GameObject* ground = s.world.CreateGameObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    GameObject* player = s.world.CreateGameObject("Player");
+    player->transform().SetPosition({0.3f, 0.9f, 0});
+    auto* body = player->AddComponent<engine::Rigidbody>();
+    body->SetMass(70);
+    player->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
+    s.world.StepFrames(5, kDt);
+
+    float fastest = 0;
+    s.spawnerObject->SetActive(true);
+    for (int i = 0; i < 30; ++i) {
+        s.world.StepFrames(1, kDt);
+        fastest = std::max(fastest, glm::length(body->velocity()));
+    }
+    ASSERT_EQ(s.Count(), 1);
+    EXPECT_LT(fastest, 20.0f) << "pushed aside, not thrown";
+    EXPECT_LT(glm::length(player->transform().position()), 5.0f);
 }
