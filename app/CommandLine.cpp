@@ -30,7 +30,7 @@ bool ParseInteger(const std::string& s, T& out) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
-           "                   [--record FILE] [--replay FILE] [--quiet]\n"
+           "                   [--record FILE] [--replay FILE] [--quiet] [--profile] [--crowd N]\n"
            "  pocketbrawl scenes\n"
            "  pocketbrawl check [--content DIR] FILE...\n"
            "\n"
@@ -45,6 +45,8 @@ std::string CommandLine::Usage() {
            "  --record FILE    keep the run's input and state hashes in FILE\n"
            "  --replay FILE    play a recording again (its scene, seed and fps) and compare the hashes\n"
            "  --quiet          print only the summary line\n"
+           "  --profile        print a table of where each frame's time went at the end\n"
+           "  --crowd N        add N enemies that keep respawning (not with --record or --replay)\n"
            "check options:\n"
            "  --content DIR    the content folder the files are in (default: the game's own)\n"
            "\n"
@@ -104,6 +106,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             p.quiet = true;
         } else if (a == "--bot") {
             p.bot = true;
+        } else if (a == "--profile") {
+            p.profile = true;
+        } else if (a == "--crowd") {
+            if (!value(v)) return cl;
+            if (!ParseInteger(v, p.crowd) || p.crowd < 1 || p.crowd > 2000) {
+                cl.error = "--crowd needs a whole number from 1 to 2000, got \"" + v + "\"";
+                return cl;
+            }
         } else if (a == "--scene") {
             if (!value(p.scene)) return cl;
         } else if (a == "--seconds") {
@@ -144,6 +154,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (p.scene.empty() && !p.replay) cl.error = "play needs --scene NAME (or --replay FILE)";
     if (p.record && p.replay) cl.error = "--record and --replay cannot be used together";
     if (p.bot && p.replay) cl.error = "--bot and --replay cannot be used together";
+    // A recording keeps the scene, not the crowd added to it.
+    if (p.crowd > 0 && (p.record || p.replay)) cl.error = "--crowd cannot be used with --record or --replay";
     std::string why;
     if (cl.error.empty() && p.seconds && !RunFrames(*p.seconds, p.fps, &why)) cl.error = "--seconds " + why;
     return cl;

@@ -30,6 +30,8 @@ struct PlayOptions {
     std::optional<std::string> replay;
     bool bot = false;
     bool quiet = false;
+    bool profile = false;  // time the frame's stages and print their table at the end
+    int crowd = 0;         // enemies kept alive by a respawning spawner added to the scene
 };
 
 // The parsed command line of the pocketbrawl program. A bad command line gives `error` and the

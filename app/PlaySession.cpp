@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/Bot.h"
+#include "app/Crowd.h"
 #include "app/InputDriver.h"
 #include "app/InputRecording.h"
 #include "app/Outcome.h"
@@ -19,6 +20,11 @@
 #include "engine/scene/SceneManager.h"
 
 namespace app {
+
+namespace {
+// The crowd of --crowd fills the arena's floor, as the benchmark's does.
+constexpr float kCrowdHalfSide = 13.0f;
+}  // namespace
 
 bool LoadNamedScene(engine::World& world, const std::string& name, std::string& error) {
     bool plain = !name.empty();
@@ -76,7 +82,12 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
 
     engine::World world;
     if (!LoadNamedScene(world, options.scene, result.error)) return result;
+    if (options.crowd > 0 && !AddRespawningCrowd(world, options.crowd, kCrowdHalfSide)) {
+        result.error = "scene \"" + options.scene + "\" has no enemy prototypes for --crowd";
+        return result;
+    }
     if (hooks.afterLoad) hooks.afterLoad(world);
+    world.EnableProfile(options.profile);
 
     std::optional<Timeline> timeline;
     if (hooks.timeline) timeline.emplace(world, hooks.timeline);
@@ -119,6 +130,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
         return outcome.Check();
     };
     result.summary = RunHeadless(world, settings, run);
+    if (engine::FrameProfile* profile = world.profile()) result.profile = profile->Table();
     if (options.replay && result.mismatch.empty() && !given.seconds) {
         if (result.summary.frames != replay.frameCount())
             result.mismatch = "the run ended after " + std::to_string(result.summary.frames) + " frames, the recording's after " +

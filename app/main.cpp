@@ -70,6 +70,7 @@ int PlayScene(const app::PlayOptions& options) {
     app::PlayResult r = app::Play(options, hooks);
     if (!r.ok) return Fail(r.error);
     std::printf("%s\n", r.summary.Format().c_str());
+    if (!r.profile.empty()) std::printf("%s", r.profile.c_str());
     if (!r.mismatch.empty()) {
         std::fprintf(stderr, "pocketbrawl: %s\n", r.mismatch.c_str());
         return app::kExitReplayDiffers;

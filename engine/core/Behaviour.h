@@ -4,6 +4,7 @@
 #include <source_location>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameList.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/Task.h"
 
@@ -93,8 +94,8 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
     bool destroyed_ = false;     // OnDestroy ran
-    int listIndex_[3] = {-1, -1, -1};
-    int listPending_[3] = {-1, -1, -1};  // place in a list's joins waiting for the next frame
+    PerFrameList<int> listIndex_{{-1, -1, -1}};  // the slot in each list, -1 outside it
+    PerFrameList<int> listPending_{{-1, -1, -1}};  // the place among a list's joins waiting for the next frame
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -21,6 +22,7 @@ using namespace physics_glue;
 
 void PhysicsWorld::OnFixedStep(float dt) {
     if (!(dt > 0)) return;
+    FrameProfile::Lap lap(world_.profile());
     for (Rigidbody* b : bodies_) {
         if (!b->movePosition_ && !b->moveRotation_) continue;
         Transform& t = b->transform();
@@ -31,10 +33,14 @@ void PhysicsWorld::OnFixedStep(float dt) {
     }
     Sync();
     ApplyForces(dt);
+    lap.Mark(FrameStage::PhysicsSync);
     bt_->world.stepSimulation(dt, 0);  // exactly one step of dt
     ++steps_;
+    lap.Mark(FrameStage::PhysicsStep);
     WriteBack(dt);
+    lap.Mark(FrameStage::PhysicsWriteBack);
     GatherContacts();
+    lap.Mark(FrameStage::PhysicsContacts);
 }
 
 void PhysicsWorld::ApplyForces(float dt) {

@@ -40,7 +40,7 @@ std::string TimedCallName(const TimedCallSite& site) {
     }
     return CallSite("timed call", *c, method).Describe();
 }
-}
+}  // namespace
 
 void detail::PromiseBase::Suspend(WaitSpec&& request) { runner->Suspend(index, generation, std::move(request)); }
 
@@ -122,11 +122,6 @@ bool CoroutineRunner::IsAlive(CoroutineId id) const {
 std::string CoroutineRunner::NameOf(CoroutineId id) const {
     const Record* r = Live(id.index, id.generation);
     return r ? CoroutineName({}, r->kind, r->owner) : std::string("a finished routine");
-}
-
-CoroutineKind CoroutineRunner::KindOf(CoroutineId id) const {
-    const Record* r = Live(id.index, id.generation);
-    return r ? r->kind : CoroutineKind::Routine;
 }
 
 Handle CoroutineRunner::OwnerOf(CoroutineId id) const {

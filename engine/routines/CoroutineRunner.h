@@ -63,7 +63,6 @@ public:
     void MarkRunning(CoroutineId id);
 
     bool IsAlive(CoroutineId id) const;  // created and neither finished nor stopped
-    CoroutineKind KindOf(CoroutineId id) const;
     // "routine of Player on \"Player\"", for failure lines.
     std::string NameOf(CoroutineId id) const;
     bool IsDone(CoroutineId id) const { return !IsAlive(id); }
