@@ -30,9 +30,9 @@ bool ParseInteger(const std::string& s, T& out) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
-           "                   [--record FILE] [--replay FILE] [--quiet] [--profile] [--crowd N]\n"
+           "                   [--press NAME]... [--record FILE] [--replay FILE] [--quiet] [--profile] [--crowd N]\n"
            "  pocketbrawl scenes\n"
-           "  pocketbrawl check [--content DIR] FILE...\n"
+           "  pocketbrawl check [--content DIR] FILE|FOLDER...\n"
            "\n"
            "play options:\n"
            "  --scene NAME     the scene to play (see `pocketbrawl scenes`)\n"
@@ -42,6 +42,7 @@ std::string CommandLine::Usage() {
            "  --fps F          frames per simulated second, 1 to 1000 (default: 60)\n"
            "  --data-dir D     where settings and progress are kept (default: $POCKETBRAWL_DATA_DIR,\n"
            "                   else $XDG_DATA_HOME/pocketbrawl, else ~/.local/share/pocketbrawl)\n"
+           "  --press NAME     the bot taps the on-screen button of that object name once (repeatable, in order)\n"
            "  --record FILE    keep the run's input and state hashes in FILE\n"
            "  --replay FILE    play a recording again (its scene, seed and fps) and compare the hashes\n"
            "  --quiet          print only the summary line\n"
@@ -106,6 +107,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             p.quiet = true;
         } else if (a == "--bot") {
             p.bot = true;
+        } else if (a == "--press") {
+            if (!value(v)) return cl;
+            p.presses.push_back(v);
+            p.bot = true;  // the bot's thumb does the pressing
         } else if (a == "--profile") {
             p.profile = true;
         } else if (a == "--crowd") {

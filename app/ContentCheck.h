@@ -5,9 +5,10 @@
 
 namespace app {
 
-// `pocketbrawl check FILE...`: loads scene, template or asset files (paths under the content
+// `pocketbrawl check FILE|FOLDER...`: loads scene, template or asset files (paths under the content
 // folder, e.g. "scenes/Arena.json" or "content/scenes/Arena.json") in a scratch world and reports
-// every error with file, object and field.
+// every error with file, object and field. A folder checks every .json file under it, so
+// `check content/` checks the whole game.
 // A scene's every field and value error is reported in one pass (a broken structure still stops
 // that file), with the errors components log about their authored values at load.
 struct CheckReport {

@@ -12,7 +12,7 @@
 #include "game/combat/Health.h"
 #include "game/combat/Pickable.h"
 #include "game/combat/WeaponBase.h"
-#include "game/player/Player.h"
+#include "game/player/IPlayerCharacter.h"
 #include "game/player/PlayerData.h"
 #include "game/player/TargetSelection.h"
 #include "game/player/WeaponSelection.h"
@@ -32,13 +32,14 @@ std::string Place(const engine::GameObject& o) {
 
 }  // namespace
 
-Timeline::Timeline(engine::World& world, Sink sink) : world_(world), sink_(std::move(sink)) {}
+Timeline::Timeline(engine::World& world, Sink sink)
+    : world_(world), sink_(std::move(sink)), flow_(world, [this](const std::string& line) { Say(line); }) {}
 
 std::string Timeline::CauserName(const engine::GameObject* causer) {
     if (!causer) return "nothing";
     if (causer->GetComponent<DefaultNamespace::WeaponBase>()) {
         for (engine::Transform* t = causer->transform().parent(); t; t = t->parent())
-            if (t->gameObject().GetComponent<Script::Player>()) return t->gameObject().name() + "'s " + causer->name();
+            if (t->gameObject().GetComponent<DefaultNamespace::IPlayerCharacter>()) return t->gameObject().name() + "'s " + causer->name();
     }
     return causer->name();
 }
@@ -97,9 +98,9 @@ void Timeline::WatchFighters() {
 }
 
 void Timeline::WatchPlayer() {
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    if (player && player->playerDataAsset && player->playerDataAsset != playerData_) {
-        playerData_ = player->playerDataAsset;
+    auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
+    if (character && character->CharacterData() && character->CharacterData() != playerData_) {
+        playerData_ = character->CharacterData();
         bullets_ = playerData_->currentBullets;
         grenadeCount_ = playerData_->currentGranades;
     }
@@ -179,12 +180,20 @@ void Timeline::AfterFrame() {
     if (auto* scenes = world_.FindSystem<engine::SceneManager>(); scenes && scenes->activeSceneName() != scene_) {
         scene_ = scenes->activeSceneName();
         if (!scene_.empty()) Say("scene " + scene_ + " loaded");
+        // What the old scene held went with it: nobody was removed and nothing was picked up, and
+        // what the new scene shows at its first look was placed there.
+        fighters_.clear();
+        order_.clear();
+        pickups_.clear();
+        grenades_.clear();
+        started_ = false;
     }
     DiscoverFighters();
     WatchPlayer();
     WatchFighters();
     WatchGrenades();
     WatchPickups();
+    flow_.AfterFrame();
     started_ = true;
 }
 

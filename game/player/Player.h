@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/physics/FallLimit.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
@@ -10,10 +9,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathTypes.h"
+#include "engine/physics/FallLimit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/combat/Health.h"
 #include "game/combat/IDamagable.h"
+#include "game/player/IPlayerCharacter.h"
 #include "game/player/JoystickSelection.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerRelayAsset.h"
@@ -28,7 +29,10 @@ namespace Script {
 
 // The story character: joystick and keyboard to velocity, facing, the dive roll, damage with a
 // red flash, victory, death, and the hold that level scripts put on it.
-class Player : public engine::Behaviour, public DefaultNamespace::IDamagable, public engine::FallOutOfWorldHandler {
+class Player : public engine::Behaviour,
+               public DefaultNamespace::IDamagable,
+               public DefaultNamespace::IPlayerCharacter,
+               public engine::FallOutOfWorldHandler {
     PB_COMPONENT(Player)
 public:
     engine::Ref<engine::AudioSource> audioSource;  // the death cry
@@ -66,6 +70,12 @@ public:
     void OnDestroy() override;
 
     void TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) override;
+
+    // The character as the service registry offers it.
+    engine::GameObject& CharacterObject() override { return gameObject(); }
+    DefaultNamespace::Health* CharacterHealth() override { return health.Get(); }
+    const std::shared_ptr<DefaultNamespace::PlayerData>& CharacterData() override { return playerDataAsset; }
+    engine::Vector2 StickAlong(const engine::Vector3& direction, float push) override;
     void StopPlayer(bool stop);
     void PlayerWin();
     void Roll();

@@ -47,3 +47,21 @@ TEST_F(ContentCheckTest, FilesOutsideTheGamesContentFolderAreCheckedWithTheirOwn
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors[0].find("scenes/Broken.json"), std::string::npos) << r.errors[0];
 }
+
+TEST_F(ContentCheckTest, AFolderChecksEveryFileUnderIt) {
+    const std::string root = std::string(PB_TEST_FIXTURES) + "/app/content";
+    app::CheckReport r = app::CheckContentFiles({root});
+    EXPECT_EQ(r.checked, 4) << "the scenes; the build settings are not a content file";
+    EXPECT_EQ(r.failed, 3) << "all but Fine.json";
+    ASSERT_EQ(r.errors.size(), 5u) << "one error each in Broken and LevelNine, three in ManyErrors";
+    EXPECT_NE(r.errors[0].find("scenes/Broken.json"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("scenes/LevelNine.json"), std::string::npos) << r.errors[1];
+    EXPECT_TRUE(app::CheckContentFiles({root + "/scenes/Fine.json"}).ok());
+}
+
+TEST_F(ContentCheckTest, AValueAComponentReportsAtLoadIsAnError) {
+    app::CheckReport r = app::CheckContentFiles({"scenes/LevelNine.json"});
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("scenes/LevelNine.json"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find("level 9 is not a story level"), std::string::npos) << r.errors[0];
+}
