@@ -109,7 +109,9 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     settings.seconds = options.seconds;
     settings.quiet = options.quiet;
     RunHooks run;
+    uint64_t framesRun = 0;
     run.beforeFrame = [&](uint64_t frame) {
+        framesRun = frame + 1;
         InputFrame input;
         if (options.replay) input = replay.Frame(frame);
         else if (bot) {
@@ -142,9 +144,16 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     std::string sceneSeen;
     double lostAt = -1;
     size_t pressesAtLoss = 0;
+    std::optional<std::string> replayOutcome;
     run.outcome = [&]() -> std::optional<std::string> {
         if (timeline) timeline->AfterFrame();
         const std::optional<std::string> decided = outcome.Check();
+        if (options.replay) {
+            // A replay ends where its recording did, keeping the first outcome decided: a run that
+            // went on after it (pressing on to the menu after a victory) goes on here too.
+            if (decided && !replayOutcome) replayOutcome = decided;
+            return framesRun < replay.frameCount() ? std::nullopt : replayOutcome;
+        }
         if (!bot || !bot->hasPresses()) return decided;
         const double now = world.time().unscaledTime;
         if (bot->pressesDone()) {
@@ -165,6 +174,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
         return std::nullopt;
     };
     result.summary = RunHeadless(world, settings, run);
+    if (replayOutcome && result.summary.outcome == "timeout") result.summary.outcome = *replayOutcome;
     result.summary.scene = world.GetSystem<engine::SceneManager>().activeSceneName();
     if (engine::FrameProfile* profile = world.profile()) result.profile = profile->Table();
     if (options.replay && result.mismatch.empty() && !given.seconds) {

@@ -259,6 +259,35 @@ TEST_F(PlaySessionTest, AReplayOfAChangedSceneReportsTheSecondItFirstDiffers) {
     EXPECT_EQ(other.mismatch.rfind(*record.record + ": replay differs: the final state hash is ", 0), 0u) << other.mismatch;
 }
 
+TEST_F(PlaySessionTest, ARunThatWentOnAfterItsOutcomeReplaysToItsEnd) {
+    // Level_1 is won from the menu and the bot presses on back to the menu: the outcome is decided
+    // well before the recording ends, and the replay must not stop there.
+    app::PlayOptions record;
+    record.scene = "Menu";
+    record.bot = true;
+    record.presses = {"Niveles", "Celda1", "Victoria_Menu"};
+    record.quiet = true;
+    record.dataDir = dir + "/recorded";
+    record.seconds = 200;
+    record.record = dir + "/run.json";
+    app::PlayResult original = app::Play(record);
+    ASSERT_TRUE(original.ok) << original.error;
+    ASSERT_EQ(original.summary.outcome, "won");
+    ASSERT_EQ(original.summary.scene, "Menu");
+
+    app::PlayOptions replay;
+    replay.replay = record.record;
+    replay.quiet = true;
+    replay.dataDir = dir + "/replayed";  // a fresh store, as the recorded run had
+    app::PlayResult again = app::Play(replay);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.mismatch, "");
+    EXPECT_EQ(again.summary.frames, original.summary.frames);
+    EXPECT_EQ(again.summary.outcome, "won");
+    EXPECT_EQ(again.summary.scene, "Menu");
+    EXPECT_EQ(again.summary.hash, original.summary.hash);
+}
+
 TEST_F(PlaySessionTest, AReplayWhoseLengthIsNoRunIsRefused) {
     const std::string path = dir + "/odd.json";
     std::ofstream(path) << R"({"scene": "Arena", "seed": 1, "fps": 1000, "frameCount": 1, "changes": []})";
