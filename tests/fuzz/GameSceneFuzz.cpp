@@ -142,8 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (r.error.empty()) Finding("a refused file without an error", std::string(text));
         return 0;
     }
-    world.StepFrames(3);
+    // Held as references from the start: a root may destroy itself in its first frames (a second
+    // loading screen or save state gives way to the first).
     std::vector<Ref<GameObject>> roots(r.roots.begin(), r.roots.end());
+    world.StepFrames(3);
     for (auto& root : roots)
         if (GameObject* o = root.Get()) Instantiate(*o, Vector3(1, 0, 0), Rotation::Identity());
     world.StepFrames(2);

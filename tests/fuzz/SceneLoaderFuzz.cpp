@@ -201,8 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (!back) fuzz::Finding("a dump that does not load again", back.error + "\n" + dump.dump(2));
         if (again.objectCount() != objects) fuzz::Finding("a dump that loads into another count of objects", dump.dump(2));
     }
-    world.StepFrames(2);
+    // Held as references from the start: a root may be destroyed in its first frames.
     std::vector<Ref<GameObject>> roots(r.roots.begin(), r.roots.end());
+    world.StepFrames(2);
     for (auto& root : roots)
         if (GameObject* o = root.Get()) {
             InvokeByName(*o, "Ping");
