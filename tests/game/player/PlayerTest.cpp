@@ -440,3 +440,14 @@ TEST(Player, FallingOutOfTheWorldKillsThePlayerAndHoldsItThere) {
     EXPECT_TRUE(log.Contains("FallLimit: 'Player' fell below the world's depth limit of -100 m"));
     EXPECT_TRUE(log.Contains("): the player dies"));
 }
+
+TEST(Player, AnImmuneCharacterTakesNoDamageAtAll) {
+    PlayerScene s;
+    s.player->SetImmune(true);
+    s.player->TakeDamage(30, nullptr);
+    EXPECT_FLOAT_EQ(s.life(), 100);
+    EXPECT_FALSE(s.tinted());
+    s.player->SetImmune(false);
+    s.player->TakeDamage(30, nullptr);
+    EXPECT_FLOAT_EQ(s.life(), 70);
+}
