@@ -34,7 +34,8 @@ bool NavigationSystem::Build(const NavMeshGeometry& geometry, std::string* error
     for (NavMeshAgent* a : agents_) a->SetCrowdId(-1);
     crowd_.reset();
     mesh_ = std::move(mesh);
-    crowd_ = std::make_unique<NavCrowd>(*mesh_);
+    // Room for every agent of the scene from the start; a crowd that outgrows it grows.
+    crowd_ = std::make_unique<NavCrowd>(*mesh_, std::max(NavCrowd::kDefaultCapacity, static_cast<int>(agents_.size())));
     dirty_ = false;
     for (NavMeshAgent* a : agents_) Join(*a);
     return true;

@@ -78,9 +78,7 @@ void PhysicsWorld::SyncCollider(Collider& c, const uint32_t* layerMasks, bool fu
         Attach(c, want, body);
     }
     if (!c.object_) return;
-    btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
-    proxy->m_collisionFilterGroup = static_cast<int>(1u << c.layer_);
-    proxy->m_collisionFilterMask = static_cast<int>(layerMasks[c.layer_]);
+    bt_->SetFilter(*c.object_, static_cast<int>(1u << c.layer_), static_cast<int>(layerMasks[c.layer_]));
     Vector3 p;
     Quaternion q;
     ShapePose(c, c.center_, p, q);
@@ -229,9 +227,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b, const uint32_t* layerMasks) {
             b.compound_->updateChildTransform(static_cast<int>(i), Pose(lp, lq), true);
             moved = true;
         }
-        btBroadphaseProxy* proxy = b.body_->getBroadphaseHandle();
-        proxy->m_collisionFilterGroup = static_cast<int>(group);
-        proxy->m_collisionFilterMask = static_cast<int>(mask);
+        bt_->SetFilter(*b.body_, static_cast<int>(group), static_cast<int>(mask));
     }
     // The transform moved since the body last matched it: a script or an agent put it there.
     const Transform& t = b.transform();
