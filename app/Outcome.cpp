@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/combat/Health.h"
-#include "game/player/Player.h"
+#include "game/player/IPlayerCharacter.h"
 
 namespace app {
 
@@ -14,8 +14,8 @@ Outcome::Outcome(engine::World& world) : world_(world) {
 std::optional<std::string> Outcome::Check() {
     if (auto* scenes = world_.FindSystem<engine::SceneManager>(); scenes && scenes->activeSceneName() != scene_)
         return "left";
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    auto* life = player ? player->GetComponent<DefaultNamespace::Health>() : nullptr;
+    auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
+    auto* life = character ? character->CharacterHealth() : nullptr;
     if (life && life->IsDead()) return "lost";
     int alive = 0;
     for (engine::GameObject* o : world_.FindGameObjectsWithTag("Enemy")) {
