@@ -13,6 +13,8 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiScreen.h"
 #include "game/combat/AmmoPickup.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
@@ -59,6 +61,7 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 // that needs no character (a menu's button) goes above WaitForACharacter; below it the screen's
 // character part is filled in.
 const Bot::Rule Bot::kRules[] = {
+    &Bot::PressTheNextButton,
     &Bot::WaitForACharacter,
     &Bot::TakeTheWeaponForTheAmmunition,
     &Bot::DodgeAGrenade,
@@ -148,6 +151,26 @@ void Bot::Follow(const Screen& s) {
 // ---------------------------------------------------------------- the rules
 
 // Without a live character there is nothing to press.
+// The next button it was given, once a finger could reach it; the tap lets go next frame.
+std::optional<std::string_view> Bot::PressTheNextButton(const Screen&, InputFrame& frame) {
+    if (pressesDone()) return std::nullopt;
+    const std::string& name = presses_[pressed_];
+    // A tap takes effect when it is let go, in the next frame: the next press waits to see it.
+    for (size_t i = 0; i < pressed_; ++i)
+        if (tapped_.count(presses_[i])) return std::nullopt;
+    engine::Button* button = nullptr;
+    for (engine::Button* b : world_.FindObjectsOfType<engine::Button>())
+        if (b->gameObject().name() == name) {
+            button = b;
+            break;
+        }
+    if (!button || !world_.GetSystem<engine::UiScreen>().PointFor(*button)) return std::nullopt;
+    frame.buttons.insert(name);
+    ++pressed_;
+    pressIntent_ = "pressing " + name;
+    return pressIntent_;
+}
+
 std::optional<std::string_view> Bot::WaitForACharacter(const Screen& s, InputFrame&) {
     if (s.character) return std::nullopt;
     return "waiting for a character";

@@ -1,7 +1,9 @@
 #include "app/ContentCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentPath.h"
@@ -25,21 +27,50 @@ std::string ContentRelative(const std::string& file) {
     return file;
 }
 
+// A folder stands for every .json file under it, in path order; files stay as given.
+std::vector<std::string> ExpandFolders(const std::vector<std::string>& given) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    for (const std::string& item : given) {
+        std::error_code ec;
+        if (!fs::is_directory(item, ec)) {
+            out.push_back(item);
+            continue;
+        }
+        std::vector<std::string> found;
+        for (fs::recursive_directory_iterator it(item, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path().string());
+        std::sort(found.begin(), found.end());
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
 }  // namespace
 
-CheckReport CheckContentFiles(const std::vector<std::string>& files) {
+CheckReport CheckContentFiles(const std::vector<std::string>& givenFiles) {
     CheckReport report;
+    const std::vector<std::string> files = ExpandFolders(givenFiles);
     for (const std::string& given : files) {
         const std::string file = ContentRelative(given);
+        if (file == "build.json") continue;  // the build settings are read by every check
         ++report.checked;
         engine::World world;
         world.GetSystem<engine::SceneManager>();  // layers and tags of the build settings
         std::string error;
         if (file.rfind("scenes/", 0) == 0) {
+            // Components report authored values they cannot use (a level number with no level)
+            // when the scene loads; those count as errors of the file too.
+            std::vector<std::string> reported;
+            const int sink = engine::Log::AddSink([&reported](engine::LogLevel level, const std::string& line) {
+                if (level == engine::LogLevel::Error) reported.push_back(line);
+            });
             engine::SceneLoader loader(world);
             loader.SetLogErrors(false);
             engine::LoadResult r = loader.LoadScene(file);
+            engine::Log::RemoveSink(sink);
             if (!r) error = r.error;
+            else if (!reported.empty()) error = file + ": " + reported.front();
         } else if (file.rfind("templates/", 0) == 0) {
             if (!engine::TemplateFile::Load(file, &error)) {
                 if (error.empty()) error = file + ": cannot be loaded";

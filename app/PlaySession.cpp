@@ -15,6 +15,7 @@
 #include "engine/math/Random.h"
 #include "engine/save/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/FakeLoading.h"
 
 namespace app {
 
@@ -67,7 +68,10 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     Outcome outcome(world);
     InputDriver driver(world);
     std::optional<Bot> bot;
-    if (options.bot) bot.emplace(world);
+    if (options.bot) {
+        bot.emplace(world);
+        bot->SetPresses(options.presses);
+    }
     InputRecording recording;
     recording.scene = options.scene;
     recording.seed = options.seed;
@@ -81,15 +85,47 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     run.beforeFrame = [&](uint64_t frame) {
         InputFrame input;
         if (options.replay && frame < replay.frames.size()) input = replay.frames[frame];
-        else if (bot) input = bot->Decide();
+        else if (bot) {
+            const size_t before = bot->pressesMade();
+            input = bot->Decide();
+            if (timeline && bot->pressesMade() > before) timeline->Note("pressed " + options.presses[before]);
+        }
         driver.Apply(input);
         if (options.record) recording.frames.push_back(input);
     };
+    // A run follows scene changes. Without buttons to press it ends at the outcome; with them it ends
+    // once the last was pressed and things have been quiet for a while (no loading screen, no scene
+    // change: the menu's own waits before a load are shorter), keeping the outcome decided on the
+    // way, or when the character died and nothing more gets pressed.
+    constexpr double kQuietSeconds = 3.0;
+    double quietSince = -1;
+    std::string sceneSeen;
+    double lostAt = -1;
+    size_t pressesAtLoss = 0;
     run.outcome = [&]() -> std::optional<std::string> {
         if (timeline) timeline->AfterFrame();
-        return outcome.Check();
+        const std::optional<std::string> decided = outcome.Check();
+        if (!bot || !bot->hasPresses()) return decided;
+        const double now = world.time().unscaledTime;
+        if (bot->pressesDone()) {
+            const std::string& scene = world.GetSystem<engine::SceneManager>().activeSceneName();
+            if (DefaultNamespace::FakeLoading::IsBusy() || scene != sceneSeen || quietSince < 0) quietSince = now;
+            sceneSeen = scene;
+            if (now - quietSince >= kQuietSeconds) return decided.value_or(outcome.leftFirstScene() ? "left" : "done");
+            return std::nullopt;
+        }
+        if (decided == "lost") {
+            if (lostAt < 0 || bot->pressesMade() > pressesAtLoss) {
+                lostAt = now;
+                pressesAtLoss = bot->pressesMade();
+            } else if (now - lostAt > kQuietSeconds) {
+                return decided;
+            }
+        }
+        return std::nullopt;
     };
     result.summary = RunHeadless(world, settings, run);
+    result.summary.scene = world.GetSystem<engine::SceneManager>().activeSceneName();
     if (engine::FrameProfile* profile = world.profile()) result.profile = profile->Table();
     if (options.record && !recording.Save(*options.record, &result.error)) return result;
     result.ok = true;
