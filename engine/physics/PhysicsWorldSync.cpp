@@ -30,11 +30,7 @@ void PhysicsWorld::Sync(bool full) {
     if (syncing_) return;
     syncing_ = true;
     uint32_t layerMasks[32];
-    for (int a = 0; a < 32; ++a) {
-        layerMasks[a] = 0;
-        for (int b = 0; b < 32; ++b)
-            if (Layers::Collide(a, b)) layerMasks[a] |= 1u << b;
-    }
+    for (int a = 0; a < 32; ++a) layerMasks[a] = Layers::CollisionMask(a);
     if (full)
         for (Rigidbody* b : bodies_) SyncBodySettings(*b);
     for (Collider* c : colliders_) SyncCollider(*c, layerMasks, full);
@@ -132,9 +128,7 @@ void PhysicsWorld::Attach(Collider& c, Collider::Role role, Rigidbody* body) {
     c.syncedRotation_ = q;
     int layer = std::clamp(c.gameObject().layer(), 0, 31);
     c.layer_ = layer;
-    int mask = 0;
-    for (int j = 0; j < 32; ++j)
-        if (Layers::Collide(layer, j)) mask |= static_cast<int>(1u << j);
+    const int mask = static_cast<int>(Layers::CollisionMask(layer));
     bt_->world.addCollisionObject(object.get(), static_cast<int>(1u << layer), mask);
     // Geometry that rides on a body is awake; static geometry sleeps, so static pairs never run.
     object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);

@@ -61,7 +61,10 @@ TEST(BuildSettings, GameLayersAndWhichPairsCollide) {
         for (auto& [b, index] : layers) {
             bool expected = std::find(with.begin(), with.end(), b) != with.end();
             EXPECT_EQ(Layers::Collide(Layers::NameToLayer(a), index), expected) << a << " / " << b;
+            EXPECT_EQ((Layers::CollisionMask(Layers::NameToLayer(a)) >> index) & 1u, expected ? 1u : 0u)
+                << "the mask of " << a << " / " << b;
         }
+    EXPECT_EQ(Layers::CollisionMask(32), 0u);
     EXPECT_TRUE(Tags::IsDefined("Wall"));
     EXPECT_TRUE(Tags::IsDefined("Untagged"));
     EXPECT_FALSE(Tags::IsDefined("Boss"));
