@@ -77,6 +77,7 @@ protected:
     World world;
     std::mt19937 random{7};
     std::vector<GameObject*> objects;
+    std::vector<Handle> handles;  // objects[i]'s, read without touching an object that may be gone
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
     GameObject* Any() { return objects[static_cast<size_t>(Pick(static_cast<int>(objects.size())))]; }
@@ -97,10 +98,19 @@ protected:
             GameObject* o = world.CreateGameObject("o" + std::to_string(objects.size()), parent);
             AddSomeComponents(o);
             objects.push_back(o);
+            handles.push_back(o->handle());
         }
     }
     void Forget() {
-        std::erase_if(objects, [](GameObject* o) { return !Object::IsAlive(o->handle()); });
+        size_t kept = 0;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (!Object::IsAlive(handles[i])) continue;
+            objects[kept] = objects[i];
+            handles[kept] = handles[i];
+            ++kept;
+        }
+        objects.resize(kept);
+        handles.resize(kept);
     }
 };
 
