@@ -77,7 +77,7 @@ protected:
     World world;
     std::mt19937 random{7};
     std::vector<GameObject*> objects;
-    std::vector<Handle> handles;  // objects[i]'s, read without touching an object that may be gone
+    std::vector<Handle> handles;  // of each of `objects`
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
     GameObject* Any() { return objects[static_cast<size_t>(Pick(static_cast<int>(objects.size())))]; }
@@ -101,13 +101,13 @@ protected:
             handles.push_back(o->handle());
         }
     }
+    // Drops the objects that were destroyed (by their handles: a destroyed object is not read).
     void Forget() {
         size_t kept = 0;
         for (size_t i = 0; i < objects.size(); ++i) {
             if (!Object::IsAlive(handles[i])) continue;
             objects[kept] = objects[i];
-            handles[kept] = handles[i];
-            ++kept;
+            handles[kept++] = handles[i];
         }
         objects.resize(kept);
         handles.resize(kept);
