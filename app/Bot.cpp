@@ -55,11 +55,223 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 
 }  // namespace
 
-void Bot::Stick(InputFrame& frame, const Vector3& worldDirection, float push) const {
-    auto* player = player_.Get() ? player_->GetComponent<Script::Player>() : nullptr;
-    const engine::Transform* camera = player ? player->cameraTransform.Get() : nullptr;
-    if (!camera) return;
-    const engine::Vector2 stick = Script::Player::StickToward(*camera, worldDirection, push);
+// The rules in the order they are asked; the first to name an intent decides the frame.
+const Bot::Rule Bot::kRules[] = {
+    &Bot::WaitForACharacter,
+    &Bot::TakeTheWeaponForTheAmmunition,
+    &Bot::DodgeAGrenade,
+    &Bot::HoldFireOnTheTarget,
+    &Bot::FetchHealth,
+    &Bot::FetchAmmunition,
+    &Bot::LookForEnemies,
+    // From here on there is an enemy in sight.
+    &Bot::CloseInWithTheBat,
+    &Bot::SwingTheBat,
+    // From here on the weapon in hand is a gun.
+    &Bot::BackOffFromAKnife,
+    &Bot::ThrowAGrenade,
+    &Bot::CloseIn,
+    &Bot::TakeAim,
+    &Bot::Shoot,
+};
+
+InputFrame Bot::Decide() {
+    InputFrame frame;
+    intent_.clear();
+    const Screen screen = Look();
+    if (screen.player) Follow(screen);
+    for (Rule rule : kRules) {
+        if (auto intent = (this->*rule)(screen, frame)) {
+            intent_ = *intent;
+            break;
+        }
+    }
+    // A tap holds its button for this one frame; it is let go in the next.
+    tapped_ = frame.buttons;
+    tapped_.erase(InputDriver::kFire);
+    return frame;
+}
+
+Bot::Screen Bot::Look() const {
+    Screen s;
+    auto* player = world_.FindFirstObjectOfType<Script::Player>();
+    if (!player || !player->health || player->health->IsDead()) return s;
+    s.player = player;
+    s.camera = player->cameraTransform.Get();
+    s.me = player->transform().position();
+    s.facing = player->transform().forward();
+    s.life = player->health->life;
+    s.fullLife = std::max(player->health->maxLife, 1.0f);
+    if (const auto* data = player->playerDataAsset.get()) {
+        s.bullets = data->currentBullets;
+        s.grenades = data->currentGranades;
+    }
+    auto* selection = player->GetComponent<DefaultNamespace::WeaponSelection>();
+    s.inHand = selection ? selection->currentWeapon.Get() : nullptr;
+    s.holdingBat = s.inHand && s.inHand->weaponType == DefaultNamespace::WeaponType::Bat;
+    auto* targeting = player->GetComponent<DefaultNamespace::TargetSelection>();
+    const DefaultNamespace::TargetData target = targeting ? targeting->GetCurrentTarget() : DefaultNamespace::TargetData{};
+    s.highlighted = target.IsLive() ? &target.transform.Get()->gameObject() : nullptr;
+
+    s.grenade = Nearest<DefaultNamespace::GrenadeWeapon>(
+        world_, s.me, settings_.sight, [](DefaultNamespace::GrenadeWeapon& g) { return g.tagToHit() == "Player"; },
+        &s.grenadeDistance);
+    auto* enemy = Nearest<DefaultNamespace::Health>(
+        world_, s.me, settings_.sight,
+        [](DefaultNamespace::Health& h) { return !h.IsDead() && h.gameObject().CompareTag("Enemy"); }, &s.foeDistance);
+    if (enemy) {
+        s.foe = &enemy->gameObject();
+        s.foeHasKnife = s.foe->GetComponent<Enemies::EnemyKnife>() != nullptr;
+        s.foeIsGrenadier = s.foe->GetComponent<Enemies::EnemyGrenade>() != nullptr;
+        s.aimed = s.highlighted == s.foe;
+    }
+    s.healthPickup = Nearest<HealthPickup>(world_, s.me, settings_.sight, [](HealthPickup&) { return true; });
+    s.ammoPickup = Nearest<AmmoPickup>(world_, s.me, settings_.sight, [](AmmoPickup&) { return true; });
+
+    s.physics = world_.FindSystem<engine::PhysicsWorld>();
+    for (const char* name : {"Player", "Enemy", "Sensor", "Ground", "Projectile"})
+        if (int layer = engine::Layers::NameToLayer(name); layer >= 0) s.scenery.value &= ~(1u << layer);
+    return s;
+}
+
+// A new character (the first, or one come back after a scene load) starts the walking measure afresh.
+void Bot::Follow(const Screen& s) {
+    if (player_.Get() == &s.player->gameObject()) return;
+    player_ = engine::Ref<engine::GameObject>(&s.player->gameObject());
+    lastPlace_ = s.me;
+    lastProgress_ = lastCheck_ = world_.time().time;
+}
+
+// ---------------------------------------------------------------- the rules
+
+// Without a live character there is nothing to press.
+std::optional<std::string_view> Bot::WaitForACharacter(const Screen& s, InputFrame&) {
+    if (s.player) return std::nullopt;
+    return "waiting for a character";
+}
+
+// The rifle while there are bullets, the bat without. Each tap moves one weapon along.
+std::optional<std::string_view> Bot::TakeTheWeaponForTheAmmunition(const Screen& s, InputFrame& frame) {
+    const auto want = s.bullets > 0 ? DefaultNamespace::WeaponType::Riffle : DefaultNamespace::WeaponType::Bat;
+    if (s.inHand && s.inHand->weaponType != want) Tap(frame, InputDriver::kWeaponRight, settings_.weaponTapEvery);
+    return std::nullopt;
+}
+
+// An enemy grenade about to go off nearby: away from it, rolling if near its middle.
+std::optional<std::string_view> Bot::DodgeAGrenade(const Screen& s, InputFrame& frame) {
+    if (!s.grenade || s.grenadeDistance >= s.grenade->rangeOfImpact() + settings_.grenadeDanger) {
+        dodging_ = 0;
+        return std::nullopt;
+    }
+    Vector3 away = Toward(s.grenade->transform().position(), s.me);
+    if (Vec3::Equal(away, Vec3::Zero)) away = s.facing;
+    Walk(s, frame, away);
+    // The roll goes where the stick pointed in the frame before, so the stick leads by a frame.
+    if (dodging_++ > 0 && s.grenadeDistance < s.grenade->rangeOfImpact())
+        Tap(frame, InputDriver::kRoll, settings_.rollTapEvery);
+    return "dodging a grenade";
+}
+
+// Fire is held whenever a live enemy is highlighted within reach of the weapon in hand, whatever
+// else the character does.
+std::optional<std::string_view> Bot::HoldFireOnTheTarget(const Screen& s, InputFrame& frame) {
+    const float reach = s.holdingBat ? settings_.batReach : settings_.gunReach;
+    if (s.highlighted && s.highlighted->CompareTag("Enemy") && Flat(s.me, s.highlighted->transform().position()) <= reach)
+        frame.buttons.insert(InputDriver::kFire);
+    return std::nullopt;
+}
+
+// Low on health (or nobody to fight and not at full): the nearest health in sight.
+std::optional<std::string_view> Bot::FetchHealth(const Screen& s, InputFrame& frame) {
+    const bool low = s.life < settings_.lowHealth * s.fullLife;
+    if (!s.healthPickup || !(low || (!s.foe && s.life < s.fullLife))) return std::nullopt;
+    Walk(s, frame, Toward(s.me, s.healthPickup->transform().position()));
+    return "fetching health";
+}
+
+// Nobody to fight and short of bullets: the nearest ammunition in sight.
+std::optional<std::string_view> Bot::FetchAmmunition(const Screen& s, InputFrame& frame) {
+    if (s.foe || s.bullets >= settings_.fewBullets || !s.ammoPickup) return std::nullopt;
+    Walk(s, frame, Toward(s.me, s.ammoPickup->transform().position()));
+    return "fetching ammunition";
+}
+
+// Nobody in sight: on along the heading, turned where the way is blocked.
+std::optional<std::string_view> Bot::LookForEnemies(const Screen& s, InputFrame& frame) {
+    if (s.foe) return std::nullopt;
+    backingOff_ = false;
+    Vector3 heading = wander_;
+    if (Unstick(s, heading) || !Open(s, heading, settings_.lookAhead))
+        wander_ = engine::Rotation::Euler({0, settings_.wanderTurn, 0}) * wander_;
+    Stick(s, frame, wander_);
+    return "looking for enemies";
+}
+
+// With the bat: into swinging reach...
+std::optional<std::string_view> Bot::CloseInWithTheBat(const Screen& s, InputFrame& frame) {
+    if (!s.foe || !s.holdingBat || s.foeDistance <= settings_.batRange) return std::nullopt;
+    Walk(s, frame, Toward(s.me, s.foe->transform().position()));
+    return "closing in with the bat";
+}
+
+// ...then facing it.
+std::optional<std::string_view> Bot::SwingTheBat(const Screen& s, InputFrame& frame) {
+    if (!s.foe || !s.holdingBat) return std::nullopt;
+    if (!s.aimed) Stick(s, frame, Toward(s.me, s.foe->transform().position()), settings_.aimPush);
+    return "swinging the bat";
+}
+
+// A knife fighter too near: away from it, not shooting, until there is room.
+std::optional<std::string_view> Bot::BackOffFromAKnife(const Screen& s, InputFrame& frame) {
+    if (!s.foe || !s.foeHasKnife) return std::nullopt;
+    if (s.foeDistance < settings_.knifeTooClose) backingOff_ = true;
+    if (backingOff_ && s.foeDistance > settings_.knifeRoomy) backingOff_ = false;
+    if (!backingOff_) return std::nullopt;
+    frame.buttons.erase(InputDriver::kFire);
+    Walk(s, frame, Toward(s.foe->transform().position(), s.me));
+    return "backing off from a knife";
+}
+
+// A grenade for a grenadier standing off at throwing distance; the throw holds the character.
+std::optional<std::string_view> Bot::ThrowAGrenade(const Screen& s, InputFrame& frame) {
+    if (!s.aimed || !s.foeIsGrenadier || s.grenades <= 0 || s.foeDistance <= settings_.throwNearest ||
+        s.foeDistance >= settings_.throwFarthest)
+        return std::nullopt;
+    Tap(frame, InputDriver::kGrenade, settings_.grenadeTapEvery);
+    if (!frame.buttons.count(InputDriver::kGrenade)) return std::nullopt;
+    return "throwing a grenade";
+}
+
+// Into shooting range, which depends on whom.
+std::optional<std::string_view> Bot::CloseIn(const Screen& s, InputFrame& frame) {
+    if (!s.foe) return std::nullopt;
+    const float range = s.foeHasKnife      ? settings_.knifeRoomy + settings_.knifeApproach
+                        : s.foeIsGrenadier ? settings_.grenadierRange
+                                           : settings_.gunRange;
+    if (s.foeDistance <= range) return std::nullopt;
+    Walk(s, frame, Toward(s.me, s.foe->transform().position()));
+    return "closing in";
+}
+
+// Turning to aim needs a little push; a knife fighter coming on is met standing.
+std::optional<std::string_view> Bot::TakeAim(const Screen& s, InputFrame& frame) {
+    if (!s.foe || s.aimed) return std::nullopt;
+    Stick(s, frame, Toward(s.me, s.foe->transform().position()),
+          s.foeHasKnife ? settings_.knifeAimPush : settings_.aimPush);
+    return "taking aim";
+}
+
+// Aimed and in range: the fire button is already held.
+std::optional<std::string_view> Bot::Shoot(const Screen& s, InputFrame&) {
+    if (!s.foe) return std::nullopt;
+    return "shooting";
+}
+
+// ---------------------------------------------------------------- the thumbs
+
+void Bot::Stick(const Screen& s, InputFrame& frame, const Vector3& worldDirection, float push) const {
+    if (!s.camera) return;
+    const engine::Vector2 stick = Script::Player::StickToward(*s.camera, worldDirection, push);
     if (stick == engine::Vector2(0.0f)) return;
     frame.axes[InputDriver::kStickX] = stick.x;
     frame.axes[InputDriver::kStickY] = stick.y;
@@ -76,185 +288,62 @@ void Bot::Tap(InputFrame& frame, const std::string& button, float cooldown) {
 
 // Whether the way is clear of solid scenery (walls, crates, props) for `distance`, at
 // knee and chest height.
-bool Bot::Open(const Vector3& direction, float distance) const {
-    auto* physics = world_.FindSystem<engine::PhysicsWorld>();
-    if (!physics || !player_) return true;
-    engine::LayerMask mask = engine::LayerMask::Everything();
-    for (const char* name : {"Player", "Enemy", "Sensor", "Ground", "Projectile"})
-        if (int layer = engine::Layers::NameToLayer(name); layer >= 0) mask.value &= ~(1u << layer);
-    const Vector3 feet = player_->transform().position();
-    for (float height : {0.4f, 1.2f})
-        if (physics->Raycast(feet + Vector3(0, height, 0), direction, distance, mask, engine::QueryTriggers::Ignore))
+bool Bot::Open(const Screen& s, const Vector3& direction, float distance) const {
+    if (!s.physics) return true;
+    for (float height : {settings_.kneeHeight, settings_.chestHeight})
+        if (s.physics->Raycast(s.me + Vector3(0, height, 0), direction, distance, s.scenery, engine::QueryTriggers::Ignore))
             return false;
     return true;
 }
 
-void Bot::Walk(InputFrame& frame, Vector3 direction) {
+void Bot::Walk(const Screen& s, InputFrame& frame, Vector3 direction) {
     direction = Vec3::Normalized(Vec3::Horizontal(direction));
     if (Vec3::Equal(direction, Vec3::Zero)) return;
-    if (!Unstick(direction) && !Open(direction, 2.5f)) {
+    if (!Unstick(s, direction) && !Open(s, direction, settings_.lookAhead)) {
         // The nearest turn either way that opens up.
-        for (float turn : {30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 120.0f, -120.0f}) {
-            Vector3 d = engine::Rotation::Euler({0, turn, 0}) * direction;
-            if (Open(d, 2.5f)) {
-                direction = d;
-                break;
+        bool turned = false;
+        for (float turn = settings_.turnStep; !turned && settings_.turnStep > 0 && turn <= settings_.widestTurn;
+             turn += settings_.turnStep) {
+            for (float side : {turn, -turn}) {
+                Vector3 d = engine::Rotation::Euler({0, side, 0}) * direction;
+                if (Open(s, d, settings_.lookAhead)) {
+                    direction = d;
+                    turned = true;
+                    break;
+                }
             }
         }
     }
-    Stick(frame, direction);
+    Stick(s, frame, direction);
 }
 
 // Notices when the character has been trying to walk without getting anywhere and turns the
-// heading aside for a moment.
-bool Bot::Unstick(Vector3& direction) {
+// heading aside for a moment. Only time spent walking counts: a walk that follows a stand (shooting,
+// a throw) starts the measure afresh.
+bool Bot::Unstick(const Screen& s, Vector3& direction) {
     const double now = world_.time().time;
-    const Vector3 me = player_->transform().position();
+    const uint64_t frame = world_.time().frameCount;
+    if (frame != lastWalkFrame_ + 1) {
+        lastPlace_ = s.me;
+        lastProgress_ = lastCheck_ = now;
+    }
+    lastWalkFrame_ = frame;
     if (sidestep_ > 0) {
         --sidestep_;
         direction = sidestepDirection_;
         return true;
     }
-    if (now - lastCheck_ >= 0.5) {
-        if (Flat(me, lastPlace_) > 0.5f) lastProgress_ = now;
-        lastPlace_ = me;
+    if (now - lastCheck_ >= settings_.progressEvery) {
+        if (Flat(s.me, lastPlace_) > settings_.progressDistance) lastProgress_ = now;
+        lastPlace_ = s.me;
         lastCheck_ = now;
     }
-    if (now - lastProgress_ < 1.0) return false;
+    if (now - lastProgress_ < settings_.stuckAfter) return false;
     lastProgress_ = now;
-    sidestepDirection_ = Vec3::Normalized(Vector3(-direction.z, 0, direction.x) - direction * 0.3f);
-    sidestep_ = 30;
+    sidestepDirection_ = Vec3::Normalized(Vector3(-direction.z, 0, direction.x) - direction * settings_.sidestepLean);
+    sidestep_ = settings_.sidestepFrames;
     direction = sidestepDirection_;
     return true;
-}
-
-InputFrame Bot::Decide() {
-    InputFrame frame;
-    intent_.clear();
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    if (!player || !player->health || player->health->IsDead()) {
-        tapped_.clear();
-        return frame;
-    }
-    if (player_.Get() != &player->gameObject()) {
-        player_ = engine::Ref<engine::GameObject>(&player->gameObject());
-        lastPlace_ = player->transform().position();
-        lastProgress_ = lastCheck_ = world_.time().time;
-    }
-    const Vector3 me = player->transform().position();
-    const auto* data = player->playerDataAsset.get();
-    const float life = player->health->life;
-    const float fullLife = std::max(player->health->maxLife, 1.0f);
-    const int bullets = data ? data->currentBullets : 0;
-    const int grenades = data ? data->currentGranades : 0;
-    auto* selection = player->GetComponent<DefaultNamespace::WeaponSelection>();
-    auto* inHand = selection ? selection->currentWeapon.Get() : nullptr;
-    const bool holdingBat = inHand && inHand->weaponType == DefaultNamespace::WeaponType::Bat;
-    auto* targeting = player->GetComponent<DefaultNamespace::TargetSelection>();
-    const DefaultNamespace::TargetData target = targeting ? targeting->GetCurrentTarget() : DefaultNamespace::TargetData{};
-    const engine::GameObject* highlighted = target.IsLive() ? &target.transform.Get()->gameObject() : nullptr;
-
-    auto finish = [&](const char* what) {
-        intent_ = what;
-        // A tap holds its button for this one frame; it is let go in the next.
-        tapped_ = frame.buttons;
-        tapped_.erase("Fire");
-        return frame;
-    };
-
-    // The weapon: the rifle while there are bullets, the bat without. Each tap moves one along.
-    const auto want = bullets > 0 ? DefaultNamespace::WeaponType::Riffle : DefaultNamespace::WeaponType::Bat;
-    if (inHand && inHand->weaponType != want) Tap(frame, "WeaponRight", 0.5f);
-
-    // An enemy grenade about to go off nearby: away from it, rolling if near its middle.
-    float grenadeDistance = 0;
-    auto* grenade = Nearest<DefaultNamespace::GrenadeWeapon>(
-        world_, me, settings_.sight,
-        [](DefaultNamespace::GrenadeWeapon& g) { return g.tagToHit() == "Player"; }, &grenadeDistance);
-    if (grenade && grenadeDistance < grenade->rangeOfImpact() + settings_.grenadeDanger) {
-        Vector3 away = Toward(grenade->transform().position(), me);
-        if (Vec3::Equal(away, Vec3::Zero)) away = player->transform().forward();
-        Walk(frame, away);
-        // The roll goes where the stick pointed in the frame before, so the stick leads by a frame.
-        if (dodging_++ > 0 && grenadeDistance < grenade->rangeOfImpact()) Tap(frame, "Roll", 1.8f);
-        return finish("dodging a grenade");
-    }
-    dodging_ = 0;
-
-    // The nearest fighter in sight, and whether it carries a knife.
-    float enemyDistance = 0;
-    auto* enemy = Nearest<DefaultNamespace::Health>(
-        world_, me, settings_.sight,
-        [](DefaultNamespace::Health& h) { return !h.IsDead() && h.gameObject().CompareTag("Enemy"); }, &enemyDistance);
-    engine::GameObject* foe = enemy ? &enemy->gameObject() : nullptr;
-
-    // Holding fire whenever a live enemy is highlighted within reach of the weapon in hand.
-    const float reach = holdingBat ? 2.8f : 12.0f;
-    if (highlighted && highlighted->CompareTag("Enemy") && Flat(me, highlighted->transform().position()) <= reach)
-        frame.buttons.insert("Fire");
-
-    // Low on health (or nobody to fight and not at full): fetch the nearest health in sight.
-    const bool low = life < settings_.lowHealth * fullLife;
-    if (low || (!foe && life < fullLife)) {
-        if (auto* pickup = Nearest<HealthPickup>(world_, me, settings_.sight, [](HealthPickup&) { return true; })) {
-            Walk(frame, Toward(me, pickup->transform().position()));
-            return finish("fetching health");
-        }
-    }
-    if (!foe && bullets < 30) {
-        if (auto* pickup = Nearest<AmmoPickup>(world_, me, settings_.sight, [](AmmoPickup&) { return true; })) {
-            Walk(frame, Toward(me, pickup->transform().position()));
-            return finish("fetching ammunition");
-        }
-    }
-
-    if (!foe) {
-        backingOff_ = false;
-        Vector3 heading = wander_;
-        if (Unstick(heading) || !Open(heading, 2.5f)) wander_ = engine::Rotation::Euler({0, 100, 0}) * wander_;
-        Stick(frame, wander_);
-        return finish("looking for enemies");
-    }
-
-    const Vector3 at = foe->transform().position();
-    const bool knife = foe->GetComponent<Enemies::EnemyKnife>() != nullptr;
-    const bool grenadier = foe->GetComponent<Enemies::EnemyGrenade>() != nullptr;
-    const bool aimed = highlighted == foe;
-
-    if (holdingBat) {
-        // Into swinging reach, facing it.
-        if (enemyDistance > settings_.batRange) {
-            Walk(frame, Toward(me, at));
-            return finish("closing in with the bat");
-        }
-        if (!aimed) Stick(frame, Toward(me, at), 0.2f);
-        return finish("swinging the bat");
-    }
-
-    if (knife) {
-        if (enemyDistance < settings_.knifeTooClose) backingOff_ = true;
-        if (backingOff_ && enemyDistance > settings_.knifeRoomy) backingOff_ = false;
-        if (backingOff_) {
-            frame.buttons.erase("Fire");
-            Vector3 away = Toward(at, me);
-            Walk(frame, away);
-            return finish("backing off from a knife");
-        }
-    }
-
-    // A grenade for a grenadier standing off at throwing distance; the throw holds the character.
-    if (aimed && grenadier && grenades > 0 && enemyDistance > 5.5f && enemyDistance < 8.0f) {
-        Tap(frame, "Grenade", 4.0f);
-        if (frame.buttons.count("Grenade")) return finish("throwing a grenade");
-    }
-    const float range = knife ? settings_.knifeRoomy + 2 : grenadier ? settings_.grenadierRange : settings_.gunRange;
-    if (enemyDistance > range) {
-        Walk(frame, Toward(me, at));
-        return finish("closing in");
-    }
-    // Turning to aim needs a little push; a knife fighter coming on is met standing.
-    if (!aimed) Stick(frame, Toward(me, at), knife ? 0.1f : 0.2f);
-    return finish(aimed ? "shooting" : "taking aim");
 }
 
 }  // namespace app

@@ -1,41 +1,93 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "app/InputRecording.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 
 namespace engine {
 class World;
 class GameObject;
+class PhysicsWorld;
+class Transform;
 }  // namespace engine
+
+namespace DefaultNamespace {
+class GrenadeWeapon;
+class WeaponBase;
+}  // namespace DefaultNamespace
+
+class AmmoPickup;
+class HealthPickup;
+
+namespace Script {
+class Player;
+}
 
 namespace app {
 
 // An input source that plays like a person holding the phone. It looks only at what the screen
 // shows: the fighters, pickups and grenades in flight near the character, the character's own
 // health, bullets and grenades, the weapon in hand and the highlighted target. It answers with the
-// stick and the on-screen buttons ("Fire", "Grenade", "Roll", "WeaponRight"), one frame at a time.
+// stick and the on-screen buttons (InputDriver::kFire and the rest), one frame at a time.
 //
 // How it plays: it walks at the nearest enemy and holds fire once that enemy is highlighted; it
 // backs off from knife fighters before they can reach it and turns to shoot when it has room; it
 // rolls away from an enemy grenade about to go off; it takes the rifle while it has bullets and the
 // bat when they run out; it fetches health when low and ammunition when short; with nobody in
 // sight it walks on and turns where it gets stuck.
+//
+// Each frame it looks at the screen once (Look), then asks its rules in order (kRules in Bot.cpp).
+// A rule is one member function named for what it does; it either acts and returns the intent it
+// reports, which ends the frame's decision, or returns std::nullopt to let the next rule decide
+// (having perhaps added to the frame: a weapon change, the fire button). A new habit is one rule
+// function and one line in the list, plus a field of Screen if it needs something the screen shows
+// that no rule has looked at yet.
 class Bot {
 public:
     struct Settings {
-        float sight = 25;            // how far from the character the screen shows things
-        float lowHealth = 0.45f;     // fraction of full health under which it fetches health
-        float knifeTooClose = 3.3f;  // backs off from a knife fighter nearer than this...
-        float knifeRoomy = 7.5f;     // ...until it is this far, then turns to shoot
-        float gunRange = 9.0f;       // shoots gunmen from this near
-        float grenadierRange = 5.0f; // closes in under a grenadier's throw
-        float batRange = 2.2f;       // swings from this near
-        float grenadeDanger = 1.0f;  // runs from an enemy grenade within its blast radius plus this
+        // What the screen shows.
+        float sight = 25;             // how far from the character the screen shows things
+        // Health and ammunition.
+        float lowHealth = 0.45f;      // fraction of full health under which it fetches health
+        int fewBullets = 30;          // with nobody in sight, fetches ammunition when under this
+        // Fighting.
+        float knifeTooClose = 3.3f;   // backs off from a knife fighter nearer than this...
+        float knifeRoomy = 7.5f;      // ...until it is this far, then turns to shoot
+        float knifeApproach = 2.0f;   // walks at a knife fighter until knifeRoomy plus this
+        float gunRange = 9.0f;        // shoots gunmen from this near
+        float grenadierRange = 5.0f;  // closes in under a grenadier's throw
+        float batRange = 2.2f;        // swings from this near
+        float batReach = 2.8f;        // holds fire on a highlighted enemy this near with the bat...
+        float gunReach = 12.0f;       // ...and this near with a gun
+        float aimPush = 0.2f;         // how far the stick goes to turn toward a target...
+        float knifeAimPush = 0.1f;    // ...and to turn toward a knife fighter, met standing
+        float throwNearest = 5.5f;    // throws a grenade at a grenadier standing farther than this...
+        float throwFarthest = 8.0f;   // ...and nearer than this
+        float grenadeDanger = 1.0f;   // runs from an enemy grenade within its blast radius plus this
+        // Taps: the least time between two taps of one button, in seconds.
+        float weaponTapEvery = 0.5f;
+        float rollTapEvery = 1.8f;
+        float grenadeTapEvery = 4.0f;
+        // Walking.
+        float lookAhead = 2.5f;       // how far ahead the way must be clear of scenery
+        float kneeHeight = 0.4f;      // the heights it looks ahead at
+        float chestHeight = 1.2f;
+        float turnStep = 30;          // degrees: a blocked way tries turns of one step, then two...
+        float widestTurn = 120;       // ...either way, up to this
+        float wanderTurn = 100;       // degrees the heading turns where it is blocked with nobody in sight
+        float progressEvery = 0.5f;   // seconds between looks at how far the character has got
+        float progressDistance = 0.5f;  // metres between two looks that count as getting somewhere
+        float stuckAfter = 1.0f;      // seconds of walking without getting anywhere before a sidestep
+        int sidestepFrames = 30;      // how long a sidestep lasts
+        float sidestepLean = 0.3f;    // how far a sidestep leans back from the way it was going
     };
 
     explicit Bot(engine::World& world) : world_(world) {}
@@ -47,13 +99,66 @@ public:
     const std::string& intent() const { return intent_; }  // what it is doing, for a reader of logs
 
 private:
-    void Stick(InputFrame& frame, const engine::Vector3& worldDirection, float push = 1.0f) const;
+    // What the screen shows this frame, gathered once before the rules look at it. The character's
+    // part is empty when there is no live character.
+    struct Screen {
+        Script::Player* player = nullptr;
+        const engine::Transform* camera = nullptr;  // the rig the stick is relative to
+        engine::Vector3 me{0, 0, 0};
+        engine::Vector3 facing{0, 0, 1};
+        float life = 0;
+        float fullLife = 1;
+        int bullets = 0;
+        int grenades = 0;
+        DefaultNamespace::WeaponBase* inHand = nullptr;
+        bool holdingBat = false;
+        const engine::GameObject* highlighted = nullptr;  // the target the screen marks
+        // The nearest enemy grenade in flight, and how far.
+        DefaultNamespace::GrenadeWeapon* grenade = nullptr;
+        float grenadeDistance = 0;
+        // The nearest live enemy, how far, what it fights with and whether it is the one marked.
+        engine::GameObject* foe = nullptr;
+        float foeDistance = 0;
+        bool foeHasKnife = false;
+        bool foeIsGrenadier = false;
+        bool aimed = false;
+        // The nearest pickups.
+        HealthPickup* healthPickup = nullptr;
+        AmmoPickup* ammoPickup = nullptr;
+        // What blocks the way: solid scenery.
+        engine::PhysicsWorld* physics = nullptr;
+        engine::LayerMask scenery = engine::LayerMask::Everything();
+    };
+    using Rule = std::optional<std::string_view> (Bot::*)(const Screen&, InputFrame&);
+    static const Rule kRules[];
+
+    Screen Look() const;
+    void Follow(const Screen& screen);
+
+    // The rules, in the order they are asked.
+    std::optional<std::string_view> WaitForACharacter(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> TakeTheWeaponForTheAmmunition(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> DodgeAGrenade(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> HoldFireOnTheTarget(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> FetchHealth(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> FetchAmmunition(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> LookForEnemies(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> CloseInWithTheBat(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> SwingTheBat(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> BackOffFromAKnife(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> ThrowAGrenade(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> CloseIn(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> TakeAim(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> Shoot(const Screen& s, InputFrame& frame);
+
+    // What the rules do with the thumbs.
+    void Stick(const Screen& s, InputFrame& frame, const engine::Vector3& worldDirection, float push = 1.0f) const;
     // Walks toward `direction`, turned aside from walls and crates it can see ahead, and from spots
     // where it has stopped getting anywhere.
-    void Walk(InputFrame& frame, engine::Vector3 direction);
-    bool Open(const engine::Vector3& direction, float distance) const;
+    void Walk(const Screen& s, InputFrame& frame, engine::Vector3 direction);
+    bool Open(const Screen& s, const engine::Vector3& direction, float distance) const;
     void Tap(InputFrame& frame, const std::string& button, float cooldown);
-    bool Unstick(engine::Vector3& direction);
+    bool Unstick(const Screen& s, engine::Vector3& direction);
 
     engine::World& world_;
     Settings settings_;
@@ -66,6 +171,7 @@ private:
     engine::Vector3 lastPlace_{0, 0, 0};
     double lastProgress_ = 0;                 // when the character last got anywhere
     double lastCheck_ = 0;
+    uint64_t lastWalkFrame_ = 0;              // the frame it last walked in
     int sidestep_ = 0;                        // frames left of a sidestep round an obstacle
     int dodging_ = 0;                         // frames spent running from the current grenade
     engine::Vector3 sidestepDirection_{0, 0, 0};

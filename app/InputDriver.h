@@ -22,6 +22,12 @@ class InputDriver {
 public:
     static constexpr const char* kStickX = "Stick X";
     static constexpr const char* kStickY = "Stick Y";
+    // The on-screen buttons of a fight, by the names of their objects in the scenes.
+    static constexpr const char* kFire = "Fire";
+    static constexpr const char* kGrenade = "Grenade";
+    static constexpr const char* kRoll = "Roll";
+    static constexpr const char* kWeaponLeft = "WeaponLeft";
+    static constexpr const char* kWeaponRight = "WeaponRight";
 
     explicit InputDriver(engine::World& world) : world_(world) {}
     void Apply(const InputFrame& frame);

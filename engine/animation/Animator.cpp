@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "engine/animation/AnimatorSystem.h"
-#include "engine/animation/ScriptMethods.h"
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
+#include "engine/data/MethodTable.h"
 
 namespace engine {
 
@@ -24,6 +24,27 @@ void Animator::Describe(Fields& f) {
     f.Field("controller", controller_);
     f.Field("speed", speed_);
     f.Field("keepStateOnDisable", keepStateOnDisable_);
+}
+
+void Animator::OnValidate() {
+    // A clip event is an authored call like a button's: one whose method is there but takes another
+    // kind of argument is a fault of the file. A method nothing declares yet may come with a script
+    // added later, so that one is left to the warning at delivery.
+    const AnimatorController* c = controller_ ? controller_->controller().get() : nullptr;
+    if (!c) return;
+    for (const auto& layer : c->layers())
+        for (const auto& state : layer.states)
+            for (const auto& event : state.events) {
+                auto kinds = MethodArgKinds(gameObject(), event.method);
+                if (kinds.empty()) continue;
+                const MethodArg arg = ToMethodArg(event.arg);
+                bool fits = false;
+                for (auto kind : kinds) fits = fits || FitArg(arg, kind).has_value();
+                if (!fits)
+                    throw FieldError("clip event \"" + event.method + "\" of state \"" + state.name + "\" in " +
+                                     c->fileName() + ": method \"" + event.method + "\" on \"" + gameObject().name() +
+                                     "\" takes " + ArgKindName(kinds.front()) + ", got " + DescribeArg(arg));
+            }
 }
 
 void Animator::OnEnable() { world().GetSystem<AnimatorSystem>().Add(*this); }
@@ -144,7 +165,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Deliver(const AnimationEventCall& call) {
-    int called = detail::ScriptMethods::CallOnObject(gameObject(), call.method, ToMethodArg(call.arg));
+    int called = InvokeByName(gameObject(), call.method, ToMethodArg(call.arg));
     // Nothing was called, so this animator is still there.
     if (called == 0 && warnedMethods_.insert(call.method).second)
         Log::Warning("Animator on \"" + gameObject().name() + "\": event \"" + call.method + "\" of state \"" +

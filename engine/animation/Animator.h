@@ -20,7 +20,8 @@ namespace engine {
 // - Play, parameters and GetCurrentStateInfo act at once, also on an object that was just activated
 //   or has not woken yet: the length of the state it plays is known immediately.
 // - Animation events call the named method on every script of this object that declares it with
-//   f.Method (enabled or not, as a message would reach them), with the event's argument.
+//   f.Method (enabled or not, as a message would reach them), with the event's argument; the load
+//   refuses an event whose argument does not fit the method's.
 // - While disabled (or while its object is inactive) it does not advance and fires no events. Being
 //   disabled puts it back to its authored start (default parameter values, no trigger pending, each
 //   layer's default state), so that a character disabled and enabled again starts clean, as the
@@ -35,6 +36,8 @@ public:
     static constexpr int StringToHash(std::string_view name) { return AnimatorController::StringToHash(name); }
 
     void Describe(Fields& f) override;
+    // Refuses a clip event whose method is on the object but takes another kind of argument.
+    void OnValidate() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -3,28 +3,19 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/data/MethodTable.h"
 
 namespace engine {
 
 namespace {
 
-const char* KindName(MethodBinding::ArgKind k) {
-    switch (k) {
-        case MethodBinding::ArgKind::None: return "no argument";
-        case MethodBinding::ArgKind::Bool: return "a boolean";
-        case MethodBinding::ArgKind::Int: return "an integer";
-        case MethodBinding::ArgKind::Float: return "a number";
-        case MethodBinding::ArgKind::String: return "a string";
-        case MethodBinding::ArgKind::Object: return "an object {\"ref\": id}";
-    }
-    return "something";
-}
+using K = MethodBinding::ArgKind;
 
-// The argument as the method wants it, or nothing when the authored value does not fit.
-std::optional<MethodArg> Convert(const Json* v, MethodBinding::ArgKind kind, LoadContext& ctx) {
-    using K = MethodBinding::ArgKind;
+// The authored argument as the method wants it, or nothing when it does not fit.
+std::optional<MethodArg> Convert(const Json* v, K kind, LoadContext& ctx) {
     if (kind == K::None) return v ? std::nullopt : std::optional<MethodArg>(MethodArg{});
     if (!v) return std::nullopt;
     switch (kind) {
@@ -68,13 +59,28 @@ std::string TargetName(Object& o) {
 
 }  // namespace
 
-int MethodCall::Invoke() const {
+std::string MethodCall::Label() const {
     Object* t = target.Get();
-    if (!t || method.empty()) return 0;
-    return InvokeByName(*t, method, arg);
+    if (auto* c = dynamic_cast<Component*>(t))
+        return "call " + c->Type().name + "::" + method + " on \"" + c->gameObject().name() + "\"";
+    return "call \"" + method + "\" on \"" + (t ? t->name() : std::string("(gone)")) + "\"";
 }
 
-void FieldCodec<MethodCall>::Read(MethodCall& f, const Json& v, LoadContext& ctx) {
+int MethodCall::Invoke(const MethodArg& passed) const {
+    if (method.empty()) return 0;
+    Object* t = target.Get();
+    if (!t) {
+        Log::Warning(Label() + ": the target is gone");
+        return 0;
+    }
+    const MethodArg& a = std::holds_alternative<std::monostate>(arg) ? passed : arg;
+    const std::string label = Label();  // the call may destroy its target
+    int calls = InvokeByName(*t, method, a);
+    if (calls == 0) Log::Warning(label + ": nothing there has a method of that name");
+    return calls;
+}
+
+void detail::ReadMethodCall(MethodCall& f, const Json& v, LoadContext& ctx, bool passesNumber) {
     if (v.is_null()) {
         f = MethodCall();
         return;
@@ -82,14 +88,18 @@ void FieldCodec<MethodCall>::Read(MethodCall& f, const Json& v, LoadContext& ctx
     if (!v.is_object()) detail::ThrowExpected("a call {\"target\": ..., \"method\": ...}", v);
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it.key() != "target" && it.key() != "method" && it.key() != "arg")
-            throw FieldError("unknown key \"" + it.key() + "\" in a call");
+            throw FieldError("unknown key \"" + it.key() + "\" in a call (known: target, method, arg)");
     auto target = v.find("target");
     auto method = v.find("method");
     if (target == v.end()) throw FieldError("a call needs a \"target\"");
     if (method == v.end() || !method->is_string() || method->get<std::string>().empty())
         throw FieldError("a call needs a \"method\" name");
     MethodCall out;
-    FieldCodec<Ref<Object>>::Read(out.target, *target, ctx);
+    try {
+        FieldCodec<Ref<Object>>::Read(out.target, *target, ctx);
+    } catch (const FieldError& e) {
+        throw FieldError(std::string("\"target\": ") + e.what());
+    }
     out.method = method->get<std::string>();
     Object* t = out.target.Get();
     if (!t) throw FieldError("a call needs a \"target\"");
@@ -98,17 +108,21 @@ void FieldCodec<MethodCall>::Read(MethodCall& f, const Json& v, LoadContext& ctx
     auto arg = v.find("arg");
     const Json* authored = arg == v.end() ? nullptr : &*arg;
     std::optional<MethodArg> converted;
-    for (auto kind : kinds)
-        if ((converted = Convert(authored, kind, ctx))) break;
+    for (auto kind : kinds) {
+        if (!authored && passesNumber && (kind == K::Float || kind == K::Int)) converted = MethodArg{};
+        else converted = Convert(authored, kind, ctx);
+        if (converted) break;
+    }
     if (!converted) {
         std::string got = authored ? detail::JsonKindName(*authored) : "none";
-        throw FieldError("method \"" + out.method + "\" takes " + KindName(kinds.front()) + ", got " + got);
+        throw FieldError("method \"" + out.method + "\" on " + TargetName(*t) + " takes " +
+                         ArgKindName(kinds.front()) + ", got " + got);
     }
     out.arg = std::move(*converted);
-    f = std::move(out);
+    static_cast<MethodCall&>(f) = std::move(out);
 }
 
-Json FieldCodec<MethodCall>::Write(const MethodCall& f, SaveContext& ctx) {
+Json detail::WriteMethodCall(const MethodCall& f, SaveContext& ctx) {
     // No binding, or one whose target is gone or outside what is written: none.
     Json target = FieldCodec<Ref<Object>>::Write(f.target, ctx);
     if (target.is_null() || f.method.empty()) return nullptr;
@@ -129,7 +143,7 @@ Json FieldCodec<MethodCall>::Write(const MethodCall& f, SaveContext& ctx) {
     return out;
 }
 
-void FieldCodec<MethodCall>::Copy(const MethodCall& s, MethodCall& t, CopyContext& ctx) {
+void detail::CopyMethodCall(const MethodCall& s, MethodCall& t, CopyContext& ctx) {
     MethodCall out;
     FieldCodec<Ref<Object>>::Copy(s.target, out.target, ctx);
     out.method = s.method;

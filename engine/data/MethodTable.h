@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,8 @@ class Component;
 class GameObject;
 
 // The methods a component type offers by name (its Describe's f.Method entries), collected once
-// per type: buttons, animation events and destroy relays call through it.
+// per type: buttons, sliders, clip events and destroy relays all call through it. Besides its
+// scripts' methods every object offers its own (SetActive), kept in one table of their own.
 class MethodTable {
 public:
     struct Entry {
@@ -21,6 +23,9 @@ public:
     };
 
     static const MethodTable& For(Component& component);
+    // What every game object offers by name, whatever its scripts: SetActive(bool).
+    static const MethodTable& ForObject();
+    // The first declaration of `name`, or null.
     const MethodBinding* Find(std::string_view name) const;
     const std::vector<Entry>& methods() const { return methods_; }
 
@@ -28,15 +33,24 @@ private:
     std::vector<Entry> methods_;
 };
 
-// Calls `method` on every component of `object` that declares it, in component order, and
-// SetActive(bool) on the object itself, which every object offers. Returns how many calls ran.
+// Calls `method` on `object` itself when it is one of the object's own (SetActive), else on every
+// component of it that declares the method, in component order. Returns how many calls ran.
 int InvokeByName(GameObject& object, std::string_view method, const MethodArg& arg = {});
-// On that one component only.
+// On that one component; a method it does not declare but every object offers acts on its object.
 int InvokeByName(Component& component, std::string_view method, const MethodArg& arg = {});
 // A game object or a component, as above.
 int InvokeByName(Object& target, std::string_view method, const MethodArg& arg = {});
 
-// What `method` takes on `target`, one entry per declaration (none: nothing declares it).
+// What `method` takes on `target`, one entry per declaration that a call would reach (none:
+// nothing there declares it).
 std::vector<MethodBinding::ArgKind> MethodArgKinds(Object& target, std::string_view method);
+
+// `arg` as a method taking `kind` wants it (an integer feeds a number), or nothing when it does not
+// fit (a string for a number, an argument for a method that takes none).
+std::optional<MethodArg> FitArg(const MethodArg& arg, MethodBinding::ArgKind kind);
+// "a boolean", "a number", "no argument" ... for messages.
+const char* ArgKindName(MethodBinding::ArgKind kind);
+// "a boolean true", "a string \"x\"", "no argument" ... for messages.
+std::string DescribeArg(const MethodArg& arg);
 
 }  // namespace engine

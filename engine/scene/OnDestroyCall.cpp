@@ -23,9 +23,19 @@ void OnDestroyCall::OnValidate() {
         Log::Warning("OnDestroyCall on \"" + gameObject().name() + "\" has no target or method");
         return;
     }
-    if (MethodArgKinds(*t, method).empty())
+    auto kinds = MethodArgKinds(*t, method);
+    if (kinds.empty()) {
         Log::Warning("OnDestroyCall on \"" + gameObject().name() + "\": \"" + t->name() + "\" offers no method \"" +
                      method + "\"");
+        return;
+    }
+    // The relay passes its object or nothing: a method there that takes anything else is a fault of the file.
+    const MethodArg passed = passOwnObject ? MethodArg(Ref<GameObject>(&gameObject())) : MethodArg();
+    for (auto kind : kinds)
+        if (FitArg(passed, kind)) return;
+    throw FieldError("field \"method\": \"" + method + "\" on \"" + t->name() + "\" takes " + ArgKindName(kinds.front()) +
+                     ", but the relay passes " + (passOwnObject ? "its own object" : "nothing") +
+                     " (see \"passOwnObject\")");
 }
 
 void OnDestroyCall::OnDestroy() {

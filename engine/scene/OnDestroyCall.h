@@ -9,7 +9,8 @@ namespace engine {
 
 // A destroy relay: when its object is destroyed during play, it calls `method` by name on
 // `target`, passing its own object when asked (a squad member reporting its death). It stays
-// quiet when its scene unloads and for an object that never woke.
+// quiet when its scene unloads and for an object that never woke. The load refuses a method that
+// takes anything but what the relay passes.
 class OnDestroyCall : public Behaviour {
     PB_COMPONENT(OnDestroyCall)
 public:

@@ -21,9 +21,9 @@ bool Button::IsReachable() const {
            CanvasGroup::BlocksRaycastsAt(gameObject());
 }
 
-void Button::Raise(const std::vector<UiCall>& calls, Event<>& event) {
+void Button::Raise(const std::vector<MethodCall>& calls, Event<>& event) {
     Ref<Button> self(this);
-    UiCall::InvokeAll(calls);
+    MethodCall::InvokeAll(calls);
     if (self) event.Invoke();  // an authored call may have destroyed this button
 }
 

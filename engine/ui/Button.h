@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Event.h"
-#include "engine/ui/UiCall.h"
+#include "engine/data/MethodCall.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ namespace engine {
 // its release then (a held fire button that is hidden stops firing).
 //
 // Authored fields: "interactable" (default true), "onClickCalls", "onPointerDownCalls",
-// "onPointerUpCalls" (lists of UiCall).
+// "onPointerUpCalls" (lists of MethodCall).
 class Button : public Behaviour {
     PB_COMPONENT(Button)
 public:
@@ -39,18 +39,18 @@ public:
     bool PointerDown();
     bool PointerUp();
 
-    std::vector<UiCall>& onClickCalls() { return onClickCalls_; }
-    std::vector<UiCall>& onPointerDownCalls() { return onPointerDownCalls_; }
-    std::vector<UiCall>& onPointerUpCalls() { return onPointerUpCalls_; }
+    std::vector<MethodCall>& onClickCalls() { return onClickCalls_; }
+    std::vector<MethodCall>& onPointerDownCalls() { return onPointerDownCalls_; }
+    std::vector<MethodCall>& onPointerUpCalls() { return onPointerUpCalls_; }
 
 private:
-    void Raise(const std::vector<UiCall>& calls, Event<>& event);
+    void Raise(const std::vector<MethodCall>& calls, Event<>& event);
 
     bool interactable_ = true;
     bool pressed_ = false;
-    std::vector<UiCall> onClickCalls_;
-    std::vector<UiCall> onPointerDownCalls_;
-    std::vector<UiCall> onPointerUpCalls_;
+    std::vector<MethodCall> onClickCalls_;
+    std::vector<MethodCall> onPointerDownCalls_;
+    std::vector<MethodCall> onPointerUpCalls_;
 };
 
 }  // namespace engine

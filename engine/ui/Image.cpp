@@ -12,6 +12,7 @@ void Image::Describe(Fields& f) {
     f.Field("sprite", sprite_);
     f.Field("color", color_);
     f.Field("fillAmount", fillAmount_);
+    f.Field("raycastTarget", raycastTarget_);
 }
 
 float Image::fillAmount() const { return Mathf::Clamp01(fillAmount_); }

@@ -37,7 +37,7 @@ void Slider::Store(float value, bool notify, float before) {
     if (!notify || value_ == before) return;
     Ref<Slider> self(this);
     const float now = value_;
-    UiCall::InvokeAll(onValueChangedCalls_, MethodArg(now));
+    MethodCall::InvokeAll(onValueChangedCalls_, MethodArg(now));
     if (self) onValueChanged.Invoke(now);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Event.h"
-#include "engine/ui/UiCall.h"
+#include "engine/data/MethodCall.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ namespace engine {
 // raises as SetValue does. A range authored upside down is read the right way up.
 //
 // Authored fields: "minValue" (0), "maxValue" (1), "value" (0), "wholeNumbers" (false),
-// "interactable" (true; display-only bars author false), "onValueChangedCalls" (UiCall list).
+// "interactable" (true; display-only bars author false), "onValueChangedCalls" (ValueCall list).
 class Slider : public Behaviour {
     PB_COMPONENT(Slider)
 public:
@@ -41,7 +41,7 @@ public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
 
-    std::vector<UiCall>& onValueChangedCalls() { return onValueChangedCalls_; }
+    std::vector<ValueCall>& onValueChangedCalls() { return onValueChangedCalls_; }
 
 private:
     float Fit(float value) const;
@@ -53,7 +53,7 @@ private:
     float value_ = 0.0f;
     bool wholeNumbers_ = false;
     bool interactable_ = true;
-    std::vector<UiCall> onValueChangedCalls_;
+    std::vector<ValueCall> onValueChangedCalls_;
 };
 
 }  // namespace engine

@@ -9,12 +9,14 @@
 #include "app/InputDriver.h"
 #include "app/PlaySession.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
 #include "game/combat/WeaponBase.h"
@@ -148,6 +150,34 @@ TEST_F(BotTest, FetchesHealthWhenLow) {
     ASSERT_FLOAT_EQ(life(), 30);
     EXPECT_TRUE(Play(15, [&] { return life() > 30; })) << "no health was picked up";
     EXPECT_EQ(bot->intent(), "fetching health");
+}
+
+// Standing still on purpose (taking aim, shooting) is no sign of being stuck: the first walk after a
+// long stand goes straight at the enemy, without a sidestep.
+TEST_F(BotTest, WalksStraightOnAfterALongStand) {
+    RemoveAllEnemies();
+    // A post that no shot can hurt, so the bot stands shooting at it for as long as it is near.
+    engine::GameObject* post = world.CreateGameObject("Post");
+    post->SetTag("Enemy");
+    post->SetLayer(engine::Layers::NameToLayer("Enemy"));
+    post->AddComponent<DefaultNamespace::Health>();
+    auto* body = post->AddComponent<engine::SphereCollider>();
+    body->SetCenter({0, 1, 0});
+    body->SetRadius(0.5f);
+    post->transform().SetPosition(me() + Vector3(0, 0, 6));
+    Play(3);
+    ASSERT_EQ(bot->intent(), "shooting");
+    const Vector3 stood = me();
+    Play(1);
+    ASSERT_LT(engine::Vec3::HorizontalDistance(me(), stood), 0.1f) << "the character did not stand";
+
+    post->transform().SetPosition(me() + Vector3(0, 0, 18));
+    const Vector3 from = me();
+    Play(0.5f);
+    EXPECT_EQ(bot->intent(), "closing in");
+    const Vector3 went = engine::Vec3::Normalized(engine::Vec3::Horizontal(me() - from));
+    EXPECT_GT(engine::Vec3::HorizontalDistance(me(), from), 1.0f) << "the character hardly moved";
+    EXPECT_GT(went.z, 0.95f) << "the walk turned aside (" << went.x << ", " << went.z << ")";
 }
 
 }  // namespace

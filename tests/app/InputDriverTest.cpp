@@ -10,6 +10,7 @@
 #include "app/PlaySession.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCombat.h"
@@ -68,6 +69,15 @@ TEST_F(InputDriverTest, AHeldButtonPressesOnceAndATapClicksOnRelease) {
     EXPECT_EQ(combat->playerData->currentGranades, grenades) << "a click comes when the finger lifts";
     Give({});
     EXPECT_EQ(combat->playerData->currentGranades, grenades - 1);
+}
+
+TEST_F(InputDriverTest, TheArenaShowsEveryButtonOfAFight) {
+    for (const char* name : {app::InputDriver::kFire, app::InputDriver::kGrenade, app::InputDriver::kRoll,
+                             app::InputDriver::kWeaponLeft, app::InputDriver::kWeaponRight}) {
+        bool shown = false;
+        for (engine::Button* b : world.FindObjectsOfType<engine::Button>()) shown = shown || b->gameObject().name() == name;
+        EXPECT_TRUE(shown) << "no on-screen button \"" << name << "\"";
+    }
 }
 
 }  // namespace

@@ -398,3 +398,35 @@ TEST_F(AnimatorTest, AuthoredControllerFieldReadsTheAsset) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Declares the footstep with a string where the clip passes a number.
+class WrongFootstep : public Behaviour {
+    PB_COMPONENT(WrongFootstep)
+public:
+    void Describe(Fields& f) override { f.Method("Footstep", &WrongFootstep::Footstep); }
+    void Footstep(std::string) {}
+};
+PB_REGISTER_COMPONENT(WrongFootstep)
+
+TEST_F(AnimatorTest, ClipEventWhoseArgumentDoesNotFitTheMethodIsRefusedAtLoad) {
+    Animator* fits = MakeFighter("player");
+    EXPECT_NO_THROW(fits->OnValidate()) << "every event fits, and one nothing declares is left to delivery";
+
+    GameObject* o = world.CreateGameObject("wrong");
+    auto* a = o->AddComponent<Animator>();
+    a->SetController(TestCharacter());
+    o->AddComponent<WrongFootstep>();
+    try {
+        a->OnValidate();
+        ADD_FAILURE() << "no error";
+    } catch (const FieldError& e) {
+        EXPECT_NE(std::string(e.what()).find("clip event \"Footstep\" of state \"Run\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("on \"wrong\" takes a string, got 1"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/data/DataFixtures.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/MethodTable.h"
 #include "engine/data/SceneDump.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/math/Rotation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 
 using namespace engine;
 using namespace fixtures;
@@ -111,4 +114,112 @@ TEST_F(MethodCallTest, UnboundCallIsWrittenAsNoneAndLoadsBackUnbound) {
     LoadResult r = SceneLoader(other).LoadSceneJson(buttonOnly, "content/scenes/Dump.json");
     ASSERT_TRUE(r) << r.error;
     EXPECT_FALSE(r.roots[0]->GetComponent<MenuButton>()->onClick.IsSet());
+}
+
+namespace {
+
+struct MethodCallLoad : DataTest {};
+
+// A scene holding a panel, the fixture's menu button and the engine's widgets; `widgets` goes into
+// the list of objects.
+LoadResult LoadMenu(World& world, const std::string& widgets) {
+    LogCapture quiet;
+    return SceneLoader(world).LoadSceneText(R"({"objects": [
+        {"id": "player", "name": "Player"},
+        {"id": "panel", "name": "Panel", "components": [{"type": "MenuPanel"}]},
+        )" + widgets + "]}",
+                                            "content/scenes/Menu.json");
+}
+
+}  // namespace
+
+TEST_F(MethodCallLoad, WidgetCallsOfTheWrongKindAreRefusedAtLoad) {
+    struct Case {
+        const char* what;
+        std::string widget;
+        std::string error;  // empty: the load succeeds
+    };
+    const std::string f = "content/scenes/Menu.json: object \"w\": component ";
+    const Case cases[] = {
+        {"button passing a string to a number",
+         R"({"id": "w", "components": [{"type": "Button", "onClickCalls": [{"target": {"ref": "panel"}, "method": "SetVolume", "arg": "loud"}]}]})",
+         f + "\"Button\": field \"onClickCalls\": item 0: method \"SetVolume\" on \"Panel\" takes a number, got \"loud\""},
+        {"button passing an argument to a method that takes none",
+         R"({"id": "w", "components": [{"type": "Button", "onPointerUpCalls": [{"target": {"ref": "panel", "component": "MenuPanel"}, "method": "Show", "arg": 3}]}]})",
+         f + "\"Button\": field \"onPointerUpCalls\": item 0: method \"Show\" on component \"MenuPanel\" of \"Panel\" takes no argument, got 3"},
+        {"button leaving out the argument a method needs",
+         R"({"id": "w", "components": [{"type": "Button", "onClickCalls": [{"target": {"ref": "panel"}, "method": "SetTitle"}]}]})",
+         f + "\"Button\": field \"onClickCalls\": item 0: method \"SetTitle\" on \"Panel\" takes a string, got none"},
+        {"button calling a method nothing declares",
+         R"({"id": "w", "components": [{"type": "Button", "onClickCalls": [{"target": {"ref": "panel"}, "method": "Explode"}]}]})",
+         f + "\"Button\": field \"onClickCalls\": item 0: no method \"Explode\" on \"Panel\""},
+        {"button with a misspelt key",
+         R"({"id": "w", "components": [{"type": "Button", "onClickCalls": [{"target": {"ref": "panel"}, "method": "Show", "args": 1}]}]})",
+         f + "\"Button\": field \"onClickCalls\": item 0: unknown key \"args\" in a call (known: target, method, arg)"},
+        {"button whose target is not a reference",
+         R"({"id": "w", "components": [{"type": "Button", "onClickCalls": [{"target": "panel", "method": "Show"}]}]})",
+         f + "\"Button\": field \"onClickCalls\": item 0: \"target\": expected a reference {\"ref\": id}, got \"panel\""},
+        {"slider without an argument: a method taking its value",
+         R"({"id": "w", "components": [{"type": "Slider", "onValueChangedCalls": [{"target": {"ref": "panel"}, "method": "SetVolume"}]}]})",
+         ""},
+        {"slider without an argument: a method taking nothing",
+         R"({"id": "w", "components": [{"type": "Slider", "onValueChangedCalls": [{"target": {"ref": "panel"}, "method": "Show"}]}]})",
+         ""},
+        {"slider without an argument: a method taking a string",
+         R"({"id": "w", "components": [{"type": "Slider", "onValueChangedCalls": [{"target": {"ref": "panel"}, "method": "SetTitle"}]}]})",
+         f + "\"Slider\": field \"onValueChangedCalls\": item 0: method \"SetTitle\" on \"Panel\" takes a string, got none"},
+        {"slider with an argument of the wrong kind",
+         R"({"id": "w", "components": [{"type": "Slider", "onValueChangedCalls": [{"target": {"ref": "panel"}, "method": "Toggle", "arg": 0.5}]}]})",
+         f + "\"Slider\": field \"onValueChangedCalls\": item 0: method \"Toggle\" on \"Panel\" takes a boolean, got 0.5"},
+        {"a component target's SetActive is its object's",
+         R"({"id": "w", "components": [{"type": "Button", "onClickCalls": [{"target": {"ref": "panel", "component": "MenuPanel"}, "method": "SetActive", "arg": false}]}]})",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        LoadResult r = LoadMenu(world, c.widget);
+        if (c.error.empty()) EXPECT_TRUE(r) << r.error;
+        else EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST_F(MethodCallLoad, SliderCallWithoutArgumentGetsTheNewValueAndAuthoredOnesKeepTheirs) {
+    World world;
+    LoadResult r = LoadMenu(world, R"({"id": "w", "name": "Volume", "components": [{"type": "Slider", "onValueChangedCalls": [
+        {"target": {"ref": "panel"}, "method": "SetVolume"},
+        {"target": {"ref": "panel"}, "method": "AddScore", "arg": 2}]}]})");
+    ASSERT_TRUE(r) << r.error;
+    auto* slider = RootNamed(world, "Volume")->GetComponent<Slider>();
+    auto* panel = RootNamed(world, "Panel")->GetComponent<MenuPanel>();
+    slider->SetValue(0.75f);
+    EXPECT_FLOAT_EQ(panel->volume, 0.75f);
+    EXPECT_EQ(panel->score, 2);
+}
+
+TEST_F(MethodCallLoad, SetActiveOnAComponentTargetActsOnItsObject) {
+    World world;
+    GameObject* panel = world.CreateGameObject("panel");
+    MethodCall hide{Ref<Object>(&panel->transform()), "SetActive", false};
+    EXPECT_EQ(hide.Invoke(), 1);
+    EXPECT_FALSE(panel->activeSelf());
+    MethodCall show{Ref<Object>(panel), "SetActive", {}};
+    EXPECT_EQ(show.Invoke(MethodArg(true)), 1) << "no authored argument: the widget's value";
+    EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST_F(MethodCallLoad, CallThatFindsItsTargetGoneOrNoMethodWarnsNamingIt) {
+    World world;
+    GameObject* panel = world.CreateGameObject("Panel");
+    auto* menu = panel->AddComponent<MenuPanel>();
+    GameObject* credits = world.CreateGameObject("Credits");
+    MethodCall gone{Ref<Object>(credits), "SetActive", true};
+    world.DestroyImmediate(credits);
+    MethodCall missing{Ref<Object>(menu), "Quit", {}};
+    LogCapture log;
+    EXPECT_EQ(gone.Invoke(), 0);
+    EXPECT_EQ(missing.Invoke(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains("call MenuPanel::Quit on \"Panel\"")) << "the component, the method and the object";
+    EXPECT_TRUE(log.Contains("gone"));
 }

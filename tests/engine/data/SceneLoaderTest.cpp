@@ -227,7 +227,7 @@ TEST_F(SceneLoaderTest, MalformedInputGivesOneErrorAndLeavesTheWorldAsItWas) {
         {"button calling a missing method", R"({"id": "a", "components": [{"type": "MenuButton", "onClick": {"target": {"ref": "fine"}, "method": "Explode"}}]})",
          f + "object \"a\": component \"MenuButton\": field \"onClick\": no method \"Explode\" on \"fine\""},
         {"button argument of the wrong kind", R"({"id": "a", "components": [{"type": "MenuButton", "onClick": {"target": {"ref": "fine"}, "method": "SetActive", "arg": "yes"}}]})",
-         f + "object \"a\": component \"MenuButton\": field \"onClick\": method \"SetActive\" takes a boolean, got \"yes\""},
+         f + "object \"a\": component \"MenuButton\": field \"onClick\": method \"SetActive\" on \"fine\" takes a boolean, got \"yes\""},
         {"OnValidate refusing a value", R"({"id": "a", "components": [{"type": "Checked", "radius": -1}]})",
          f + "object \"a\": component \"Checked\": field \"radius\": must not be negative, got -1.000000"},
         {"objects nested too deep", deep, f + "object \"d65\": objects nest more than 64 levels deep"},

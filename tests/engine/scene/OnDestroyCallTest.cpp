@@ -74,3 +74,26 @@ TEST_F(OnDestroyCallTest, WarnsAtLoadWhenTheTargetOffersNoSuchMethod) {
     world.Step(1.0f / 60);
     EXPECT_TRUE(log.Contains("OnDestroyCall on \"M\": nothing answered \"Explode\""));
 }
+
+TEST_F(OnDestroyCallTest, MethodThatTakesSomethingElseThanTheRelayPassesIsRefusedAtLoad) {
+    struct Case {
+        const char* relay;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("method": "SetTitle")", "\"SetTitle\" on \"Squad2\" takes a string, but the relay passes nothing"},
+        {R"("method": "Show", "passOwnObject": true)", "\"Show\" on \"Squad2\" takes no argument, but the relay passes its own object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relay);
+        LogCapture log;
+        LoadResult r = SceneLoader(world).LoadSceneText(std::string(R"({"objects": [
+            {"id": "squad", "name": "Squad2", "components": [{"type": "MenuPanel"}]},
+            {"id": "m", "name": "M", "components": [{"type": "OnDestroyCall", "target": {"ref": "squad"}, )") +
+                                                            c.relay + "}]}]}",
+                                                        "content/scenes/T.json");
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("content/scenes/T.json: object \"m\": component \"OnDestroyCall\""), std::string::npos) << r.error;
+    }
+}

@@ -73,7 +73,7 @@ TEST_F(SliderTest, NarrowingTheRangeReClampsAndRaises) {
 
 TEST_F(SliderTest, AuthoredCallWithoutArgReceivesTheNewValue) {
     auto* options = world.CreateGameObject("options")->AddComponent<VolumeSetting>();
-    slider->onValueChangedCalls().push_back({Ref<Object>(&options->gameObject()), "OnSoundValueChange", {}});
+    slider->onValueChangedCalls().push_back(ValueCall{{Ref<Object>(&options->gameObject()), "OnSoundValueChange", {}}});
     slider->SetValue(0.75f);
     slider->SetValueWithoutNotify(0.1f);
     EXPECT_EQ(options->heard, (std::vector<float>{0.75f}));

@@ -11,7 +11,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/ui/Button.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/ui/UiCall.h"
+#include "engine/data/MethodCall.h"
 #include "game/combat/TargetDummy.h"
 #include "game/combat/GrenadeWeapon.h"
 
