@@ -124,4 +124,15 @@ bool FakeLoading::IsBusy() {
     return loader && loader->isWorking;
 }
 
+void FakeLoading::Request(const std::string& sceneName) {
+    if (FakeLoading* loader = Instance.Get()) {
+        loader->LoadScene(sceneName);
+        return;
+    }
+    engine::World* world = engine::World::Current();
+    if (!world) return;
+    engine::Log::Warning("no loading screen in this scene: loading '" + sceneName + "' at once");
+    world->GetSystem<engine::SceneManager>().LoadScene(sceneName);
+}
+
 }  // namespace DefaultNamespace

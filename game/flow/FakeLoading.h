@@ -65,6 +65,9 @@ public:
     static int GetCurrentLevel();
     // A live loader in the middle of a change. A scene started without a loader reads false.
     static bool IsBusy();
+    // Asks the live loader for a scene. Without one (a scene started on its own, without the kept
+    // roots) it says so in the log and loads the scene at once instead.
+    static void Request(const std::string& sceneName);
 
 private:
     engine::Task LoadSceneRoutine();

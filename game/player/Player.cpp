@@ -16,6 +16,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/routines/Wait.h"
 #include "game/combat/Mine.h"
+#include "game/flow/GameOverManager.h"
 #include "game/player/CameraShake.h"
 #include "game/player/CameraShakeData.h"
 #include "game/player/PlayerCombat.h"
@@ -247,6 +248,7 @@ void Player::OnPlayerDeath() {
         body->SetDrag(500);
     }
     if (auto* source = audioSource.Get()) source->Play();
+    DefaultNamespace::GameOverManager::CallGameOverIfAny();
 }
 
 bool Player::HeldByWeapons() const {

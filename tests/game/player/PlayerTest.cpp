@@ -19,8 +19,10 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/BuildSettings.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/combat/BtcEventAsset.h"
 #include "game/combat/Mine.h"
+#include "game/flow/GameOverManager.h"
 #include "game/player/CameraShake.h"
 
 using engine::Vector3;
@@ -296,6 +298,19 @@ TEST(Player, AMineHurtsEvenDuringARollButADestroyedOneCountsAsNoCauser) {
     s.world.DestroyImmediate(mine);
     s.player->TakeDamage(20, gone);
     EXPECT_FLOAT_EQ(s.life(), 80) << "the roll dodges a hit whose mine is gone";
+}
+
+TEST(Player, DeathShowsTheDefeatPanel) {
+    PlayerScene s;
+    auto* manager = s.world.CreateGameObject("Derrota")->AddComponent<DefaultNamespace::GameOverManager>();
+    engine::GameObject* panel = s.world.CreateGameObject("GameOver", &manager->gameObject());
+    panel->SetActive(false);
+    manager->GameOver = panel;
+    manager->canvasGroup = panel->AddComponent<engine::CanvasGroup>();
+    s.world.StepFrames(1);
+    s.player->TakeDamage(150, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(manager->isShown());
 }
 
 TEST(Player, DeathPlaysItsPosePinsTheBodyAndCriesOnce) {
