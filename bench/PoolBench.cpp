@@ -5,6 +5,13 @@
 #include <vector>
 
 #include "engine/core/ObjectPool.h"
+#include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
+#include "engine/math/Rotation.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
+#include "game/core/ServiceLocator.h"
+#include "game/enemies/HealthBarEnemyPool.h"
 
 namespace {
 
@@ -51,6 +58,52 @@ void NewAndDelete(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(NewAndDelete);
+
+// The same with the game's scene objects: an enemy life bar from the bar pool service (activated and
+// deactivated) against a copy of the bar made and destroyed each time.
+engine::GameObject* MakeBarPrototype(engine::World& world) {
+    engine::GameObject* prototypes = world.CreateGameObject("Prototipos");
+    prototypes->SetActive(false);
+    engine::GameObject* bar = world.CreateGameObject("EnemyBar", prototypes);
+    bar->AddComponent<engine::UiRect>()->SetSize(engine::Vector2(60, 8));
+    bar->AddComponent<engine::Slider>();
+    bar->AddComponent<HealthBarEnemyUI>();
+    return bar;
+}
+
+void BarPoolTakeAndGiveBack(benchmark::State& state) {
+    engine::World world;
+    world.MakeCurrent();
+    engine::GameObject* prototype = MakeBarPrototype(world);
+    auto* pool = world.CreateGameObject("BarrasEnemigos")->AddComponent<HealthBarEnemyPool>();
+    pool->healthBarTemplate = engine::TemplateRef(prototype);
+    std::array<HealthBarEnemyUI*, kBatch> out{};
+    for (auto _ : state) {
+        for (auto& b : out) b = pool->GetObject();
+        benchmark::DoNotOptimize(out.data());
+        for (auto* b : out) pool->ReleaseObject(b);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    ServiceLocator::RemoveService<HealthBarEnemyPool>(nullptr, true);
+}
+BENCHMARK(BarPoolTakeAndGiveBack);
+
+void BarInstantiateAndDestroy(benchmark::State& state) {
+    engine::World world;
+    world.MakeCurrent();
+    engine::GameObject* prototype = MakeBarPrototype(world);
+    engine::GameObject* parent = world.CreateGameObject("BarrasEnemigos");
+    std::array<engine::GameObject*, kBatch> out{};
+    for (auto _ : state) {
+        for (auto& b : out)
+            b = engine::Instantiate(world, engine::TemplateRef(prototype), engine::Vector3(0, 0, 0),
+                                    engine::Rotation::Identity(), parent);
+        benchmark::DoNotOptimize(out.data());
+        for (auto* b : out) world.DestroyImmediate(b);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BarInstantiateAndDestroy);
 
 }  // namespace
 
