@@ -13,6 +13,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/bosses/BossBase.h"
 #include "game/combat/AmmoPickup.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
@@ -60,6 +61,7 @@ const Bot::Rule Bot::kRules[] = {
     &Bot::WaitForACharacter,
     &Bot::TakeTheWeaponForTheAmmunition,
     &Bot::DodgeAGrenade,
+    &Bot::TurnOnTheReinforcements,
     &Bot::HoldFireOnTheTarget,
     &Bot::FetchHealth,
     &Bot::FetchAmmunition,
@@ -124,6 +126,17 @@ Bot::Screen Bot::Look() const {
         s.foeHasKnife = s.foe->GetComponent<Enemies::EnemyKnife>() != nullptr;
         s.foeIsGrenadier = s.foe->GetComponent<Enemies::EnemyGrenade>() != nullptr;
         s.aimed = s.highlighted == s.foe;
+        auto* boss = s.foe->GetComponent<DefaultNamespace::BossBase>();
+        s.foeIsHealingBoss = boss && boss->isHealing;
+        if (s.foeIsHealingBoss) {
+            auto* other = Nearest<DefaultNamespace::Health>(
+                world_, s.me, settings_.sight,
+                [&](DefaultNamespace::Health& h) {
+                    return !h.IsDead() && h.gameObject().CompareTag("Enemy") && &h.gameObject() != s.foe;
+                },
+                &s.reinforcementDistance);
+            if (other) s.reinforcement = &other->gameObject();
+        }
     }
     s.healthPickup = Nearest<HealthPickup>(world_, s.me, settings_.sight, [](HealthPickup&) { return true; });
     s.ammoPickup = Nearest<AmmoPickup>(world_, s.me, settings_.sight, [](AmmoPickup&) { return true; });
@@ -174,6 +187,25 @@ std::optional<std::string_view> Bot::DodgeAGrenade(const Screen& s, InputFrame& 
 
 // Fire is held whenever a live enemy is highlighted within reach of the weapon in hand, whatever
 // else the character does.
+// A healing boss takes no damage while its reinforcements keep the heal going: they are the ones to
+// shoot, even when the boss stands nearer.
+std::optional<std::string_view> Bot::TurnOnTheReinforcements(const Screen& s, InputFrame& frame) {
+    if (!s.foeIsHealingBoss || !s.reinforcement) return std::nullopt;
+    const Vector3 at = s.reinforcement->transform().position();
+    const float reach = s.holdingBat ? settings_.batReach : settings_.gunReach;
+    if (s.highlighted == s.reinforcement && s.reinforcementDistance <= reach) {
+        frame.buttons.insert(InputDriver::kFire);
+        return "shooting a reinforcement";
+    }
+    const float range = s.holdingBat ? settings_.batRange : settings_.gunRange;
+    if (s.reinforcementDistance > range) {
+        Walk(s, frame, Toward(s.me, at));
+        return "closing in on a reinforcement";
+    }
+    Stick(s, frame, Toward(s.me, at), settings_.aimPush);
+    return "turning to a reinforcement";
+}
+
 std::optional<std::string_view> Bot::HoldFireOnTheTarget(const Screen& s, InputFrame& frame) {
     const float reach = s.holdingBat ? settings_.batReach : settings_.gunReach;
     if (s.highlighted && s.highlighted->CompareTag("Enemy") && Flat(s.me, s.highlighted->transform().position()) <= reach)

@@ -17,6 +17,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/bosses/BossBase.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
 #include "game/combat/WeaponBase.h"
@@ -178,6 +179,30 @@ TEST_F(BotTest, WalksStraightOnAfterALongStand) {
     const Vector3 went = engine::Vec3::Normalized(engine::Vec3::Horizontal(me() - from));
     EXPECT_GT(engine::Vec3::HorizontalDistance(me(), from), 1.0f) << "the character hardly moved";
     EXPECT_GT(went.z, 0.95f) << "the walk turned aside (" << went.x << ", " << went.z << ")";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BotTest, ShootsTheReinforcementsWhileTheBossHeals) {
+    engine::GameObject* knife = KeepOnlyTheKnife(9.0f);
+    ASSERT_NE(knife, nullptr);
+    engine::GameObject* tuerto = engine::Instantiate(world, engine::TemplateRef::FromFile("templates/bosses/El_Tuerto.json"),
+                                                     me() + player->transform().forward() * 5.0f,
+                                                     engine::Quaternion(1, 0, 0, 0));
+    ASSERT_NE(tuerto, nullptr);
+    auto* boss = tuerto->GetComponent<DefaultNamespace::BossBase>();
+    boss->TakeDamage(boss->takenDamageToHeal, {});  // from 400 to 220: a heal of over half a minute
+    ASSERT_TRUE(boss->isHealing);
+    player->health->maxLife = player->health->life = 10000;  // the knife's blows are not the point
+    bool turned = false;
+    ASSERT_TRUE(Play(25, [&] {
+        turned = turned || bot->intent().find("reinforcement") != std::string::npos;
+        return knife->GetComponent<DefaultNamespace::Health>()->IsDead();
+    })) << "the reinforcement is still standing";
+    EXPECT_TRUE(turned);
+    EXPECT_TRUE(boss->isHealing) << "the boss was still healing, nearer, the whole time";
 }
 
 }  // namespace
