@@ -13,6 +13,8 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiScreen.h"
 #include "game/bosses/BossBase.h"
 #include "game/combat/AmmoPickup.h"
 #include "game/combat/GrenadeWeapon.h"
@@ -58,6 +60,7 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 
 // The rules in the order they are asked; the first to name an intent decides the frame.
 const Bot::Rule Bot::kRules[] = {
+    &Bot::PressTheNextButton,
     &Bot::WaitForACharacter,
     &Bot::TakeTheWeaponForTheAmmunition,
     &Bot::DodgeAGrenade,
@@ -158,6 +161,24 @@ void Bot::Follow(const Screen& s) {
 // ---------------------------------------------------------------- the rules
 
 // Without a live character there is nothing to press.
+// The next button it was given, once a finger could reach it; the tap lets go next frame.
+std::optional<std::string_view> Bot::PressTheNextButton(const Screen&, InputFrame& frame) {
+    if (pressesDone()) return std::nullopt;
+    const std::string& name = presses_[pressed_];
+    if (tapped_.count(name)) return std::nullopt;  // the same name, still held from the last tap
+    engine::Button* button = nullptr;
+    for (engine::Button* b : world_.FindObjectsOfType<engine::Button>())
+        if (b->gameObject().name() == name) {
+            button = b;
+            break;
+        }
+    if (!button || !world_.GetSystem<engine::UiScreen>().PointFor(*button)) return std::nullopt;
+    frame.buttons.insert(name);
+    ++pressed_;
+    pressIntent_ = "pressing " + name;
+    return pressIntent_;
+}
+
 std::optional<std::string_view> Bot::WaitForACharacter(const Screen& s, InputFrame&) {
     if (s.player) return std::nullopt;
     return "waiting for a character";

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/InputRecording.h"
 #include "engine/core/Layers.h"
@@ -96,6 +97,13 @@ public:
     // The input for the coming frame.
     InputFrame Decide();
 
+    // On-screen buttons to press, by object name, in order: each is tapped once it is reachable on
+    // the screen (shown, interactable and not covered, by the loading screen for instance).
+    void SetPresses(std::vector<std::string> names) { presses_ = std::move(names); pressed_ = 0; }
+    bool hasPresses() const { return !presses_.empty(); }
+    bool pressesDone() const { return pressed_ >= presses_.size(); }
+    size_t pressesMade() const { return pressed_; }
+
     const std::string& intent() const { return intent_; }  // what it is doing, for a reader of logs
 
 private:
@@ -141,6 +149,7 @@ private:
     void Follow(const Screen& screen);
 
     // The rules, in the order they are asked.
+    std::optional<std::string_view> PressTheNextButton(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> WaitForACharacter(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> TakeTheWeaponForTheAmmunition(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> DodgeAGrenade(const Screen& s, InputFrame& frame);
@@ -181,6 +190,9 @@ private:
     int sidestep_ = 0;                        // frames left of a sidestep round an obstacle
     int dodging_ = 0;                         // frames spent running from the current grenade
     engine::Vector3 sidestepDirection_{0, 0, 0};
+    std::vector<std::string> presses_;
+    size_t pressed_ = 0;
+    std::string pressIntent_;
 };
 
 }  // namespace app

@@ -28,9 +28,9 @@ bool ParseInteger(const std::string& s, T& out) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
-           "                   [--record FILE] [--replay FILE] [--quiet]\n"
+           "                   [--press BUTTON]... [--record FILE] [--replay FILE] [--quiet]\n"
            "  pocketbrawl scenes\n"
-           "  pocketbrawl check FILE...\n";
+           "  pocketbrawl check FILE|FOLDER...\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -72,6 +72,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             p.quiet = true;
         } else if (a == "--bot") {
             p.bot = true;
+        } else if (a == "--press") {
+            if (!value(v)) return cl;
+            p.presses.push_back(v);
+            p.bot = true;  // the bot's thumb does the pressing
         } else if (a == "--scene") {
             if (!value(p.scene)) return cl;
         } else if (a == "--seconds") {

@@ -18,6 +18,8 @@ struct PlayOptions {
     std::optional<std::string> replay;
     bool bot = false;
     bool quiet = false;
+    // On-screen buttons for the bot to press, by object name, in order, each once it is reachable.
+    std::vector<std::string> presses;
 };
 
 // The parsed command line of the pocketbrawl program. A bad command line gives `error` and the

@@ -1,5 +1,6 @@
 #include "app/ContentCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/World.h"
@@ -25,12 +26,33 @@ std::string ContentRelative(const std::string& file) {
     return file;
 }
 
+// A folder stands for every .json file under it, in path order; files stay as given.
+std::vector<std::string> ExpandFolders(const std::vector<std::string>& given) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    for (const std::string& item : given) {
+        std::error_code ec;
+        if (!fs::is_directory(item, ec)) {
+            out.push_back(item);
+            continue;
+        }
+        std::vector<std::string> found;
+        for (fs::recursive_directory_iterator it(item, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path().string());
+        std::sort(found.begin(), found.end());
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
 }  // namespace
 
-CheckReport CheckContentFiles(const std::vector<std::string>& files) {
+CheckReport CheckContentFiles(const std::vector<std::string>& givenFiles) {
     CheckReport report;
+    const std::vector<std::string> files = ExpandFolders(givenFiles);
     for (const std::string& given : files) {
         const std::string file = ContentRelative(given);
+        if (file == "build.json") continue;  // the build settings are read by every check
         ++report.checked;
         engine::World world;
         world.GetSystem<engine::SceneManager>();  // layers and tags of the build settings

@@ -5,9 +5,10 @@
 
 namespace app {
 
-// `pocketbrawl check FILE...`: loads scene, template or asset files (paths under the content
+// `pocketbrawl check FILE|FOLDER...`: loads scene, template or asset files (paths under the content
 // folder, e.g. "scenes/Arena.json" or "content/scenes/Arena.json") in a scratch world and reports
-// every error with file, object and field.
+// every error with file, object and field. A folder checks every .json file under it, so
+// `check content/` checks the whole game.
 struct CheckReport {
     std::vector<std::string> errors;  // one line per failed file
     int checked = 0;

@@ -14,11 +14,11 @@ double WallSeconds() {
 }
 
 std::string RunSummary::Format() const {
-    char buf[256];
+    char buf[512];
     double factor = wallSeconds > 0 ? simSeconds / wallSeconds : 0;
     std::snprintf(buf, sizeof buf,
-                  "outcome=%s sim_seconds=%.3f frames=%" PRIu64 " wall_seconds=%.3f realtime_factor=%.1f hash=%016" PRIx64,
-                  outcome.c_str(), simSeconds, frames, wallSeconds, factor, hash);
+                  "outcome=%s scene=%s sim_seconds=%.3f frames=%" PRIu64 " wall_seconds=%.3f realtime_factor=%.1f hash=%016" PRIx64,
+                  outcome.c_str(), scene.empty() ? "-" : scene.c_str(), simSeconds, frames, wallSeconds, factor, hash);
     return buf;
 }
 

@@ -14,11 +14,12 @@ namespace app {
 
 // The last line of a run, in key=value pairs so scripts can read it.
 struct RunSummary {
-    std::string outcome;  // won, lost, timeout or left
+    std::string outcome;  // won, lost, timeout, left (another scene, no decision) or done (presses made)
     double simSeconds = 0;
     uint64_t frames = 0;
     double wallSeconds = 0;
     uint64_t hash = 0;
+    std::string scene;  // the scene active at the end ("-" when none)
     std::string Format() const;
 };
 

@@ -3,20 +3,31 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/combat/Health.h"
+#include "game/flow/CanvasWin.h"
+#include "game/flow/GameEnding.h"
 #include "game/player/Player.h"
 
 namespace app {
 
 Outcome::Outcome(engine::World& world) : world_(world) {
-    if (auto* scenes = world.FindSystem<engine::SceneManager>()) scene_ = scenes->activeSceneName();
+    if (auto* scenes = world.FindSystem<engine::SceneManager>()) firstScene_ = scene_ = scenes->activeSceneName();
 }
 
 std::optional<std::string> Outcome::Check() {
-    if (auto* scenes = world_.FindSystem<engine::SceneManager>(); scenes && scenes->activeSceneName() != scene_)
-        return "left";
+    if (auto* scenes = world_.FindSystem<engine::SceneManager>(); scenes && scenes->activeSceneName() != scene_) {
+        scene_ = scenes->activeSceneName();
+        left_ = left_ || scene_ != firstScene_;
+        sawEnemy_ = false;  // the enemies of a scene count in that scene only
+    }
+    if (decided_) return decided_;
     auto* player = world_.FindFirstObjectOfType<Script::Player>();
     auto* life = player ? player->GetComponent<DefaultNamespace::Health>() : nullptr;
-    if (life && life->IsDead()) return "lost";
+    if (life && life->IsDead()) return decided_ = "lost";
+    if (world_.FindFirstObjectOfType<DefaultNamespace::GameEnding>(true)) {
+        for (auto* panel : world_.FindObjectsOfType<DefaultNamespace::CanvasWin>())
+            if (panel->isShown()) return decided_ = "won";
+        return std::nullopt;
+    }
     int alive = 0;
     for (engine::GameObject* o : world_.FindGameObjectsWithTag("Enemy")) {
         auto* h = o->GetComponent<DefaultNamespace::Health>();
@@ -24,7 +35,7 @@ std::optional<std::string> Outcome::Check() {
         sawEnemy_ = true;
         if (!h->IsDead()) ++alive;
     }
-    if (sawEnemy_ && alive == 0 && life) return "won";
+    if (sawEnemy_ && alive == 0 && life) return decided_ = "won";
     return std::nullopt;
 }
 

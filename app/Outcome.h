@@ -14,16 +14,23 @@ class Health;
 
 namespace app {
 
-// Decides how a headless run ended: "lost" when the player dies, "won" when every enemy that was
-// in the scene is dead and the player lives, "left" when another scene was loaded.
+// Decides how a headless run ended, looking after each frame: "lost" when the character dies;
+// "won" in a story level when its victory panel shows, and in a scene without a level ending (a
+// test arena) when every enemy that was in it is dead and the character lives. A run follows scene
+// changes; the first decision holds for the rest of the run.
 class Outcome {
 public:
     explicit Outcome(engine::World& world);
     std::optional<std::string> Check();
+    // Another scene than the first is active, or was at some point.
+    bool leftFirstScene() const { return left_; }
 
 private:
     engine::World& world_;
+    std::string firstScene_;
     std::string scene_;
+    std::optional<std::string> decided_;
+    bool left_ = false;
     bool sawEnemy_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/save/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/FakeLoading.h"
 
 namespace app {
 
@@ -56,7 +57,10 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     Outcome outcome(world);
     InputDriver driver(world);
     std::optional<Bot> bot;
-    if (options.bot) bot.emplace(world);
+    if (options.bot) {
+        bot.emplace(world);
+        bot->SetPresses(options.presses);
+    }
     InputRecording recording;
     recording.scene = options.scene;
     recording.seed = options.seed;
@@ -70,15 +74,44 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     run.beforeFrame = [&](uint64_t frame) {
         InputFrame input;
         if (options.replay && frame < replay.frames.size()) input = replay.frames[frame];
-        else if (bot) input = bot->Decide();
+        else if (bot) {
+            const size_t before = bot->pressesMade();
+            input = bot->Decide();
+            if (timeline && bot->pressesMade() > before) timeline->Note("pressed " + options.presses[before]);
+        }
         driver.Apply(input);
         if (options.record) recording.frames.push_back(input);
     };
+    // A run follows scene changes. Without buttons to press it ends at the outcome; with them it ends
+    // once the last was pressed and the loading screen has finished (the outcome, if one was decided
+    // on the way, is kept), or when the character died and nothing more gets pressed.
+    int settled = 0;
+    double lostAt = -1;
+    size_t pressesAtLoss = 0;
     run.outcome = [&]() -> std::optional<std::string> {
         if (timeline) timeline->AfterFrame();
-        return outcome.Check();
+        const std::optional<std::string> decided = outcome.Check();
+        if (!bot || !bot->hasPresses()) return decided;
+        if (bot->pressesDone()) {
+            settled = DefaultNamespace::FakeLoading::IsBusy() ? 0 : settled + 1;
+            if (settled >= 2) return decided.value_or(outcome.leftFirstScene() ? "left" : "done");
+            return std::nullopt;
+        }
+        if (decided == "lost") {
+            if (lostAt < 0) {
+                lostAt = world.time().unscaledTime;
+                pressesAtLoss = bot->pressesMade();
+            } else if (bot->pressesMade() > pressesAtLoss) {
+                lostAt = world.time().unscaledTime;
+                pressesAtLoss = bot->pressesMade();
+            } else if (world.time().unscaledTime - lostAt > 3.0) {
+                return decided;
+            }
+        }
+        return std::nullopt;
     };
     result.summary = RunHeadless(world, settings, run);
+    result.summary.scene = world.GetSystem<engine::SceneManager>().activeSceneName();
     if (options.record && !recording.Save(*options.record, &result.error)) return result;
     result.ok = true;
     return result;

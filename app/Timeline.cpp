@@ -32,7 +32,8 @@ std::string Place(const engine::GameObject& o) {
 
 }  // namespace
 
-Timeline::Timeline(engine::World& world, Sink sink) : world_(world), sink_(std::move(sink)) {}
+Timeline::Timeline(engine::World& world, Sink sink)
+    : world_(world), sink_(std::move(sink)), flow_(world, [this](const std::string& line) { Say(line); }) {}
 
 std::string Timeline::CauserName(const engine::GameObject* causer) {
     if (!causer) return "nothing";
@@ -179,12 +180,20 @@ void Timeline::AfterFrame() {
     if (auto* scenes = world_.FindSystem<engine::SceneManager>(); scenes && scenes->activeSceneName() != scene_) {
         scene_ = scenes->activeSceneName();
         if (!scene_.empty()) Say("scene " + scene_ + " loaded");
+        // What the old scene held went with it: nobody was removed and nothing was picked up, and
+        // what the new scene shows at its first look was placed there.
+        fighters_.clear();
+        order_.clear();
+        pickups_.clear();
+        grenades_.clear();
+        started_ = false;
     }
     DiscoverFighters();
     WatchPlayer();
     WatchFighters();
     WatchGrenades();
     WatchPickups();
+    flow_.AfterFrame();
     started_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/FlowTimeline.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -25,13 +26,16 @@ namespace app {
 // The lines of a headless run: one per notable change, prefixed by the simulated time. It listens
 // to the fighters' damage (with what dealt it), the character's target and weapon changes, and
 // after each frame looks for deaths, heals, removals, drops and pickups, thrown and exploded
-// grenades, ammunition changes and scene loads.
+// grenades, ammunition changes and scene loads, and (FlowTimeline) the loading screen, the panels,
+// pause and saves.
 class Timeline {
 public:
     using Sink = std::function<void(const std::string&)>;
     Timeline(engine::World& world, Sink sink);
     void AfterFrame();
     int lines() const { return lines_; }
+    // A line from outside the world's own changes (the bot pressing a button).
+    void Note(const std::string& text) { Say(text); }
 
     // How a line names a damage causer: a weapon by its holder and itself ("Player's Pistola").
     static std::string CauserName(const engine::GameObject* causer);
@@ -71,6 +75,7 @@ private:
     std::shared_ptr<DefaultNamespace::PlayerData> playerData_;
     int bullets_ = -1;
     int grenadeCount_ = -1;
+    FlowTimeline flow_;
 };
 
 }  // namespace app

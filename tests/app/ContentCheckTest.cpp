@@ -28,3 +28,12 @@ TEST_F(ContentCheckTest, PathsMayIncludeTheContentFolder) {
     std::string full = std::string(PB_TEST_FIXTURES) + "/app/content/scenes/Fine.json";
     EXPECT_TRUE(app::CheckContentFiles({full}).ok());
 }
+
+TEST_F(ContentCheckTest, AFolderChecksEveryFileUnderIt) {
+    const std::string root = std::string(PB_TEST_FIXTURES) + "/app/content";
+    app::CheckReport r = app::CheckContentFiles({root});
+    EXPECT_EQ(r.checked, 2) << "the two scenes; the build settings are not a content file";
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("scenes/Broken.json"), std::string::npos) << r.errors[0];
+    EXPECT_TRUE(app::CheckContentFiles({root + "/scenes/Fine.json"}).ok());
+}

@@ -36,10 +36,12 @@ TEST(HeadlessRun, TimesOutAfterTheGivenSeconds) {
 }
 
 TEST(HeadlessRun, SummaryIsOneLineOfKeyValuePairs) {
-    RunSummary s{"lost", 12.5, 750, 0.5, 0xabcdefull};
+    RunSummary s{"lost", 12.5, 750, 0.5, 0xabcdefull, "Level_1"};
     EXPECT_EQ(s.Format(),
-              "outcome=lost sim_seconds=12.500 frames=750 wall_seconds=0.500 realtime_factor=25.0 "
+              "outcome=lost scene=Level_1 sim_seconds=12.500 frames=750 wall_seconds=0.500 realtime_factor=25.0 "
               "hash=0000000000abcdef");
+    s.scene.clear();
+    EXPECT_NE(s.Format().find(" scene=- "), std::string::npos);
 }
 
 TEST(HeadlessRun, ProgressRefreshesAtMostOncePerWallSecond) {

@@ -35,7 +35,7 @@ TEST(BuildSettings, GameBuildListHasTheScenesInOrder) {
     EXPECT_FLOAT_EQ(s.NavigationFor(2).stepHeight, 0.3f);
     EXPECT_FLOAT_EQ(s.NavigationFor(8).agentRadius, 0.5f) << "the zombie level's wider agents";
     EXPECT_FLOAT_EQ(s.NavigationFor(8).agentHeight, 1.8f) << "its other values are the defaults";
-    EXPECT_EQ(s.tags, (std::vector<std::string>{"Player", "Enemy", "Wall", "Candy"}));
+    EXPECT_EQ(s.tags, (std::vector<std::string>{"Player", "Enemy", "Wall", "Candy", "MainCamera"}));
 }
 
 TEST(BuildSettings, GameLayersAndWhichPairsCollide) {
