@@ -28,7 +28,8 @@ bool ParseInteger(const std::string& s, T& out) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
-           "                   [--press BUTTON]... [--record FILE] [--replay FILE] [--quiet]\n"
+           "                   [--press BUTTON]... [--record FILE] [--replay FILE] [--quiet] [--profile]\n"
+           "                   [--crowd N]\n"
            "  pocketbrawl scenes\n"
            "  pocketbrawl check FILE|FOLDER...\n";
 }
@@ -76,6 +77,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(v)) return cl;
             p.presses.push_back(v);
             p.bot = true;  // the bot's thumb does the pressing
+        } else if (a == "--profile") {
+            p.profile = true;
+        } else if (a == "--crowd") {
+            if (!value(v)) return cl;
+            if (!ParseInteger(v, p.crowd) || p.crowd < 1 || p.crowd > 2000) {
+                cl.error = "--crowd needs a whole number from 1 to 2000, got \"" + v + "\"";
+                return cl;
+            }
         } else if (a == "--scene") {
             if (!value(p.scene)) return cl;
         } else if (a == "--seconds") {
@@ -115,6 +124,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (p.scene.empty() && !p.replay) cl.error = "play needs --scene NAME (or --replay FILE)";
     if (p.record && p.replay) cl.error = "--record and --replay cannot be used together";
     if (p.bot && p.replay) cl.error = "--bot and --replay cannot be used together";
+    // A recording keeps the scene, not the crowd added to it.
+    if (p.crowd > 0 && (p.record || p.replay)) cl.error = "--crowd cannot be used with --record or --replay";
     return cl;
 }
 

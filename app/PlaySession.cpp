@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/Bot.h"
+#include "app/Crowd.h"
 #include "app/InputDriver.h"
 #include "app/InputRecording.h"
 #include "app/Outcome.h"
@@ -17,6 +18,11 @@
 #include "game/flow/FakeLoading.h"
 
 namespace app {
+
+namespace {
+// The crowd of --crowd fills the arena's floor, as the benchmark's does.
+constexpr float kCrowdHalfSide = 13.0f;
+}  // namespace
 
 bool LoadNamedScene(engine::World& world, const std::string& name, std::string& error) {
     bool plain = !name.empty();
@@ -50,7 +56,12 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
 
     engine::World world;
     if (!LoadNamedScene(world, options.scene, result.error)) return result;
+    if (options.crowd > 0 && !AddRespawningCrowd(world, options.crowd, kCrowdHalfSide)) {
+        result.error = "scene \"" + options.scene + "\" has no enemy prototypes for --crowd";
+        return result;
+    }
     if (hooks.afterLoad) hooks.afterLoad(world);
+    world.EnableProfile(options.profile);
 
     std::optional<Timeline> timeline;
     if (hooks.timeline) timeline.emplace(world, hooks.timeline);
@@ -112,6 +123,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     };
     result.summary = RunHeadless(world, settings, run);
     result.summary.scene = world.GetSystem<engine::SceneManager>().activeSceneName();
+    if (engine::FrameProfile* profile = world.profile()) result.profile = profile->Table();
     if (options.record && !recording.Save(*options.record, &result.error)) return result;
     result.ok = true;
     return result;

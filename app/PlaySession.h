@@ -20,6 +20,7 @@ struct PlayResult {
     bool ok = false;      // false: the run could not start or its recording could not be kept
     std::string error;    // why, naming the file
     RunSummary summary;
+    std::string profile;  // the frame profile's table, when asked for
 };
 
 struct PlayHooks {

@@ -39,6 +39,7 @@ int PlayScene(const app::PlayOptions& options) {
     app::PlayResult r = app::Play(options, hooks);
     if (!r.ok) return Fail(r.error);
     std::printf("%s\n", r.summary.Format().c_str());
+    if (!r.profile.empty()) std::printf("%s", r.profile.c_str());
     return 0;
 }
 

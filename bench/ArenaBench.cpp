@@ -1,9 +1,12 @@
 // How fast the arena plays headless: simulated frames per wall second with the bot at the stick,
 // first with the arena's own three enemies, then with a crowd of 10, 50 and 200 kept alive by a
 // respawning spawner. realtime_factor is how many times faster than real time (60 frames a second)
-// the frame loop runs, so its fall with the size of the crowd can be read off directly.
+// the frame loop runs, so its fall with the size of the crowd can be read off directly. The frame
+// profile is on during the timed frames: each numbered stage's mean time per frame is a counter
+// (stage_2d_us: the contacts), and its table goes to stderr after each run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include "app/Crowd.h"
 #include "app/InputDriver.h"
 #include "app/PlaySession.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
@@ -45,10 +49,18 @@ void ArenaWithBot(benchmark::State& state) {
         driver.Apply(bot.Decide());
         world.Step(kDt);
     }
+    world.EnableProfile(true);  // a few clock reads a frame: nothing beside the frames it times
     for (auto _ : state) {
         driver.Apply(bot.Decide());
         world.Step(kDt);
     }
+    const engine::FrameProfile& profile = *world.profile();
+    for (size_t i = 0; i < engine::FrameProfile::kStages; ++i) {
+        const auto stage = static_cast<engine::FrameStage>(i);
+        std::string label = engine::FrameProfile::Label(stage);
+        state.counters["stage_" + label.substr(0, label.find(' ')) + "_us"] = 1e6 * profile.MeanSeconds(stage);
+    }
+    std::fprintf(stderr, "ArenaWithBot/%d\n%s", crowd, profile.Table().c_str());
     state.SetItemsProcessed(state.iterations());
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["realtime_factor"] =

@@ -165,7 +165,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Deliver(const AnimationEventCall& call) {
-    int called = InvokeByName(gameObject(), call.method, ToMethodArg(call.arg));
+    int called = InvokeByName(gameObject(), call.method, ToMethodArg(call.arg), "clip event");
     // Nothing was called, so this animator is still there.
     if (called == 0 && warnedMethods_.insert(call.method).second)
         Log::Warning("Animator on \"" + gameObject().name() + "\": event \"" + call.method + "\" of state \"" +

@@ -30,8 +30,9 @@ void Behaviour::StopRoutine(RoutineHandle h) {
 
 void Behaviour::StopAllRoutines() { world().runner().KillOwner(handle(), true); }
 
-void Behaviour::AddTimedCall(const TimedCallKey& key, std::function<void()> call, float delay, float repeat) {
-    world().runner().AddTimedCall(handle(), key, std::move(call), delay, repeat);
+void Behaviour::AddTimedCall(const TimedCallKey& key, std::function<void()> call, float delay, float repeat,
+                             const std::source_location& where) {
+    world().runner().AddTimedCall(handle(), key, std::move(call), delay, repeat, where);
 }
 
 void Behaviour::CancelTimedCall(const TimedCallKey* key) { world().runner().CancelTimedCalls(handle(), key); }

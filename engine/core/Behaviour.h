@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameList.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/Task.h"
 
@@ -48,15 +50,18 @@ public:
     void StopAllRoutines();
 
     // Timed calls in scaled time, keyed by the method. They go on while the object is inactive and
-    // end with the component.
+    // end with the component. A call that fails is logged with its method's name when the class
+    // declares it by name (f.Method), else with the place it was asked for.
     template <class T>
-    void Invoke(void (T::*method)(), float delay) {
-        AddTimedCall(TimedCallKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, 0);
+    void Invoke(void (T::*method)(), float delay, std::source_location where = std::source_location::current()) {
+        AddTimedCall(TimedCallKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, 0,
+                     where);
     }
     template <class T>
-    void InvokeRepeating(void (T::*method)(), float delay, float rate) {
+    void InvokeRepeating(void (T::*method)(), float delay, float rate,
+                         std::source_location where = std::source_location::current()) {
         AddTimedCall(TimedCallKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay,
-                     rate > 0 ? rate : 0);
+                     rate > 0 ? rate : 0, where);
     }
     template <class T>
     void CancelInvoke(void (T::*method)()) {
@@ -78,7 +83,8 @@ private:
     friend class World;
     friend class GameObject;
     friend class BehaviourList;
-    void AddTimedCall(const TimedCallKey& key, std::function<void()> call, float delay, float repeat);
+    void AddTimedCall(const TimedCallKey& key, std::function<void()> call, float delay, float repeat,
+                      const std::source_location& where);
     void CancelTimedCall(const TimedCallKey* key);
     bool IsInvokingKey(const TimedCallKey* key) const;
 
@@ -88,8 +94,8 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
     bool destroyed_ = false;     // OnDestroy ran
-    int listIndex_[3] = {-1, -1, -1};
-    bool listPending_[3] = {false, false, false};
+    PerFrameList<int> listIndex_{{-1, -1, -1}};  // the slot in each list, -1 outside it
+    PerFrameList<bool> listPending_{{false, false, false}};
 };
 
 }  // namespace engine

@@ -11,19 +11,19 @@ int OrderOf(const Behaviour* b) { return b->Type().executionOrder; }
 }  // namespace
 
 void BehaviourList::Join(Behaviour* b) {
-    if (b->listIndex_[slot_] >= 0 || b->listPending_[slot_]) return;
-    b->listPending_[slot_] = true;
+    if (b->listIndex_[list_] >= 0 || b->listPending_[list_]) return;
+    b->listPending_[list_] = true;
     pending_.push_back(b);
 }
 
 void BehaviourList::Leave(Behaviour* b) {
-    if (b->listPending_[slot_]) {
+    if (b->listPending_[list_]) {
         std::erase(pending_, b);
-        b->listPending_[slot_] = false;
+        b->listPending_[list_] = false;
     }
-    if (b->listIndex_[slot_] >= 0) {
-        items_[b->listIndex_[slot_]] = nullptr;
-        b->listIndex_[slot_] = -1;
+    if (b->listIndex_[list_] >= 0) {
+        items_[b->listIndex_[list_]] = nullptr;
+        b->listIndex_[list_] = -1;
         dirty_ = true;
     }
 }
@@ -31,7 +31,7 @@ void BehaviourList::Leave(Behaviour* b) {
 void BehaviourList::Compact() {
     if (!dirty_) return;
     std::erase(items_, nullptr);
-    for (size_t i = 0; i < items_.size(); ++i) items_[i]->listIndex_[slot_] = static_cast<int>(i);
+    for (size_t i = 0; i < items_.size(); ++i) items_[i]->listIndex_[list_] = static_cast<int>(i);
     dirty_ = false;
 }
 
@@ -46,15 +46,15 @@ void BehaviourList::MergePending() {
     std::merge(items_.begin(), items_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged),
                [](const Behaviour* a, const Behaviour* b) { return OrderOf(a) < OrderOf(b); });
     items_.swap(merged);
-    for (Behaviour* b : pending_) b->listPending_[slot_] = false;
+    for (Behaviour* b : pending_) b->listPending_[list_] = false;
     pending_.clear();
-    for (size_t i = 0; i < items_.size(); ++i) items_[i]->listIndex_[slot_] = static_cast<int>(i);
+    for (size_t i = 0; i < items_.size(); ++i) items_[i]->listIndex_[list_] = static_cast<int>(i);
 }
 
 void BehaviourList::Clear() {
     for (Behaviour* b : items_)
-        if (b) b->listIndex_[slot_] = -1;
-    for (Behaviour* b : pending_) b->listPending_[slot_] = false;
+        if (b) b->listIndex_[list_] = -1;
+    for (Behaviour* b : pending_) b->listPending_[list_] = false;
     items_.clear();
     pending_.clear();
     dirty_ = false;

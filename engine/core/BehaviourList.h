@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/FrameList.h"
+
 namespace engine {
 
 class Behaviour;
@@ -12,7 +14,7 @@ class Behaviour;
 // at once and the list is compacted at the end of the frame.
 class BehaviourList {
 public:
-    explicit BehaviourList(int slot) : slot_(slot) {}
+    explicit BehaviourList(FrameList list) : list_(list) {}
 
     void Join(Behaviour* b);
     void Leave(Behaviour* b);
@@ -24,7 +26,7 @@ public:
     void Clear();
 
 private:
-    int slot_;
+    FrameList list_;
     std::vector<Behaviour*> items_;
     std::vector<Behaviour*> pending_;
     bool dirty_ = false;

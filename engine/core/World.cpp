@@ -1,9 +1,11 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -12,16 +14,17 @@ namespace {
 World* currentWorld = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 
-// Exceptions never cross the frame: a failing callback logs one line naming the object and goes on.
+// Exceptions never cross the frame: a failing callback logs one line naming the component, its
+// method and its object, and the frame goes on.
 template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + c.Type().name + " on \"" + c.gameObject().name() + "\" failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + c.Type().name + " on \"" + c.gameObject().name() + "\" failed");
-    }
+void Guarded(Component& c, const char* callback, F&& f) {
+    Guard(CallSite({}, c, callback), f);
+}
+
+// A system's stage, named "AnimatorSystem::OnAdvance" when it fails.
+template <class F>
+void GuardedStage(WorldSystem& s, const char* stage, F&& f) {
+    Guard([&s, stage] { return ReadableTypeName(typeid(s)) + "::" + stage; }, f);
 }
 }  // namespace
 
@@ -128,11 +131,11 @@ void World::WakeComponents(const std::vector<Component*>& components) {
 
 void World::ForEachList(Behaviour& b, bool join) {
     const ComponentType& type = b.Type();
-    const bool has[3] = {type.hasUpdate, type.hasFixedUpdate, type.hasLateUpdate};
-    for (int i = 0; i < 3; ++i) {
-        if (!has[i]) continue;
-        if (join) lists_[i].Join(&b);
-        else lists_[i].Leave(&b);
+    const PerFrameList<bool> has{{type.hasUpdate, type.hasFixedUpdate, type.hasLateUpdate}};
+    for (FrameList list : kFrameLists) {
+        if (!has[list]) continue;
+        if (join) lists_[list].Join(&b);
+        else lists_[list].Leave(&b);
     }
 }
 
@@ -432,9 +435,27 @@ void World::RunStarts() {
     }
 }
 
+void World::EnableProfile(bool on) {
+    if (!on) profile_.reset();
+    else if (!profile_) profile_ = std::make_unique<FrameProfile>();
+}
+
 void World::Step(float realDt) {
+    if (inFrame_) {
+        Log::Error("World::Step was called from inside frame " + std::to_string(time_.frameCount) +
+                   " (from a callback, a routine or a system); the call is refused");
+        return;
+    }
+    inFrame_ = true;
+    struct FrameEnds {
+        bool& inFrame;
+        ~FrameEnds() { inFrame = false; }
+    } frameEnds{inFrame_};
     MakeCurrent();
     if (!(realDt >= 0) || !std::isfinite(realDt)) realDt = 0;
+    FrameProfile* profile = profile_.get();
+    const FrameProfile::Clock::time_point frameStart = profile ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point{};
+    FrameProfile::Lap lap(profile);
 
     // 1. Clocks, input for the frame, pending Starts, joins of the per-frame lists.
     time_.frameStartTime = time_.time;
@@ -448,6 +469,7 @@ void World::Step(float realDt) {
     input_.BeginFrame();
     RunStarts();
     for (auto& list : lists_) list.MergePending();
+    lap.Mark(FrameStage::Start);
 
     // 2. Fixed steps: FixedUpdate, then physics and its contact callbacks, then fixed-step waits.
     //    Inside a fixed step the frame time reads the fixed step.
@@ -458,39 +480,47 @@ void World::Step(float realDt) {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         runner_.BeginFixedStep();
-        BehaviourList& fixed = lists_[1];
+        BehaviourList& fixed = lists_[FrameList::FixedUpdate];
         for (size_t i = 0; i < fixed.size(); ++i)
             if (Behaviour* b = fixed.at(i); b && b->started_) Guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
-        for (WorldSystem* s : Systems()) s->OnFixedStep(time_.fixedDeltaTime);
+        for (WorldSystem* s : Systems()) GuardedStage(*s, "OnFixedStep", [&] { s->OnFixedStep(time_.fixedDeltaTime); });
         runner_.ResumeAfterFixedStep();
         time_.inFixedStep = false;
         time_.deltaTime = time_.frameDeltaTime;
     }
+    lap.Mark(FrameStage::FixedSteps);
 
     // 3. Update.
-    BehaviourList& update = lists_[0];
+    BehaviourList& update = lists_[FrameList::Update];
     for (size_t i = 0; i < update.size(); ++i)
         if (Behaviour* b = update.at(i); b && b->started_) Guarded(*b, "Update", [&] { b->Update(); });
+    lap.Mark(FrameStage::Update);
 
     // 4. Resumptions: frame routines, async tasks and timed calls that are due.
     runner_.ResumeDue();
+    lap.Mark(FrameStage::Resumptions);
 
     // 5. Navigation agents, then animators (animation events fire here).
-    for (WorldSystem* s : Systems()) s->OnAdvance(time_.deltaTime);
+    for (WorldSystem* s : Systems()) GuardedStage(*s, "OnAdvance", [&] { s->OnAdvance(time_.deltaTime); });
+    lap.Mark(FrameStage::Advance);
 
     // 6. LateUpdate.
-    BehaviourList& late = lists_[2];
+    BehaviourList& late = lists_[FrameList::LateUpdate];
     for (size_t i = 0; i < late.size(); ++i)
         if (Behaviour* b = late.at(i); b && b->started_) Guarded(*b, "LateUpdate", [&] { b->LateUpdate(); });
+    lap.Mark(FrameStage::LateUpdate);
 
     // 7. Draw (in the window program), then end-of-frame waits.
-    for (WorldSystem* s : Systems()) s->OnDraw();
+    for (WorldSystem* s : Systems()) GuardedStage(*s, "OnDraw", [&] { s->OnDraw(); });
     runner_.ResumeEndOfFrame();
+    lap.Mark(FrameStage::DrawAndEndOfFrame);
 
     // 8. Deferred destruction, then queued scene loads.
     ProcessDestruction();
     for (auto& list : lists_) list.Compact();
-    for (WorldSystem* s : Systems()) s->OnFrameEnd();
+    for (WorldSystem* s : Systems()) GuardedStage(*s, "OnFrameEnd", [&] { s->OnFrameEnd(); });
+    lap.Mark(FrameStage::FrameEnd);
+    if (profile) profile->EndFrame(std::chrono::duration<double>(FrameProfile::Clock::now() - frameStart).count());
 }
 
 void World::StepFrames(int frames, float dt) {

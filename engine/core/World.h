@@ -8,6 +8,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourList.h"
+#include "engine/core/FrameList.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -78,7 +80,13 @@ public:
     bool isUnloading() const { return unloadDepth_ > 0 || tearingDown_; }
 
     // ---- the frame
+    // One frame. A call from inside a frame (a script stepping its own world) is refused with an
+    // error: the stages would run inside one of their own.
     void Step(float realDt);
+    bool inFrame() const { return inFrame_; }
+    // The frame profile (FrameProfile.h): off by default; while on, every frame records its stages.
+    void EnableProfile(bool on);
+    FrameProfile* profile() { return profile_.get(); }
     void StepFrames(int frames, float dt = 1.0f / 60.0f);
     void RunFor(double seconds, float dt = 1.0f / 60.0f);
 
@@ -140,7 +148,8 @@ private:
     int batchDepth_ = 0;
     std::vector<GameObject*> batchRoots_;
 
-    BehaviourList lists_[3] = {BehaviourList(0), BehaviourList(1), BehaviourList(2)};
+    PerFrameList<BehaviourList> lists_{
+        {BehaviourList(FrameList::Update), BehaviourList(FrameList::FixedUpdate), BehaviourList(FrameList::LateUpdate)}};
     std::vector<Behaviour*> startQueue_;
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingComponentDestroy_;
@@ -151,6 +160,8 @@ private:
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     bool tearingDown_ = false;
     int unloadDepth_ = 0;
+    bool inFrame_ = false;
+    std::unique_ptr<FrameProfile> profile_;
 };
 
 }  // namespace engine

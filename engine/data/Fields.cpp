@@ -1,13 +1,12 @@
 #include "engine/data/Fields.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 
+#include "engine/core/Guard.h"
 #include "engine/data/Asset.h"
 #include "engine/math/Rotation.h"
 
@@ -31,14 +30,7 @@ void detail::ThrowExpected(const char* what, const Json& got) {
     throw FieldError(std::string("expected ") + what + ", got " + JsonKindName(got));
 }
 
-std::string detail::ReadableTypeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
-    return name;
-}
+std::string detail::ReadableTypeName(const std::type_info& type) { return engine::ReadableTypeName(type); }
 
 bool detail::ReadFiniteFloat(const Json& v, float& out) {
     if (!v.is_number()) return false;

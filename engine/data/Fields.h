@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <functional>
@@ -20,6 +21,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/data/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 
@@ -56,6 +58,10 @@ struct MethodBinding {
     enum class ArgKind { None, Bool, Int, Float, String, Object };
     ArgKind arg = ArgKind::None;
     std::function<void(Object& target, const MethodArg& arg)> call;
+    // The member function a binding without an argument calls (its class and the pointer's bytes),
+    // so that a timed call of the same method can be named in a failure line.
+    const std::type_info* memberOf = nullptr;
+    std::array<unsigned char, 16> member{};
 };
 
 // The visitor that a class's Describe walks: the loader, Instantiate, the dump and validation
@@ -69,10 +75,13 @@ public:
 
     template <class C>
     void Method(const char* name, void (C::*method)()) {
+        static_assert(sizeof(method) <= 16);
         MethodBinding b;
         b.call = [method](Object& target, const MethodArg&) {
             if (auto* c = dynamic_cast<C*>(&target)) (c->*method)();
         };
+        b.memberOf = &typeid(C);
+        std::memcpy(b.member.data(), &method, sizeof(method));
         OnMethod(name, std::move(b));
     }
     template <class C, class A>
@@ -168,15 +177,6 @@ void RemapRecord(const std::function<void(Fields&)>& describe, CopyContext& ctx)
 template <class T>
 concept Described = requires(T& t, Fields& f) { t.Describe(f); };
 }  // namespace detail
-
-// Names of an enum's values for data files, declared next to the enum:
-//   enum class WeaponType { Pistol, Riffle, Bat };
-//   PB_ENUM_NAMES(WeaponType, "Pistol", "Riffle", "Bat")
-#define PB_ENUM_NAMES(Enum, ...)                                                                     \
-    inline const std::vector<std::string>& PbEnumNames(Enum) {                                      \
-        static const std::vector<std::string> names{__VA_ARGS__};                                   \
-        return names;                                                                                \
-    }
 
 template <class T, class = void>
 struct FieldCodec;

@@ -63,7 +63,8 @@ std::string MethodCall::Label() const {
     Object* t = target.Get();
     if (auto* c = dynamic_cast<Component*>(t))
         return "call " + c->Type().name + "::" + method + " on \"" + c->gameObject().name() + "\"";
-    return "call \"" + method + "\" on \"" + (t ? t->name() : std::string("(gone)")) + "\"";
+    if (!t) return "call \"" + method + "\"";
+    return "call \"" + method + "\" on \"" + t->name() + "\"";
 }
 
 int MethodCall::Invoke(const MethodArg& passed) const {

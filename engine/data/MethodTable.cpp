@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 
 namespace engine {
 
@@ -64,21 +65,44 @@ const MethodBinding* MethodTable::Find(std::string_view name) const {
     return nullptr;
 }
 
-int InvokeByName(Component& component, std::string_view method, const MethodArg& arg) {
+std::string_view MethodTable::NameOf(std::type_index memberOf, const std::array<unsigned char, 16>& member) const {
+    for (const Entry& e : methods_)
+        if (e.binding.memberOf && std::type_index(*e.binding.memberOf) == memberOf && e.binding.member == member)
+            return e.name;
+    return {};
+}
+
+namespace {
+
+// The object's own method (SetActive): its callbacks are guarded where they run.
+void CallOwn(const MethodBinding& own, GameObject& object, std::string_view method, const MethodArg& arg,
+             std::string_view kind) {
+    Ref<GameObject> ref(&object);
+    Guard(
+        [&] {
+            return std::string(kind) + " " + std::string(method) + " on " +
+                   (ref ? "\"" + ref->name() + "\"" : std::string("an object destroyed meanwhile"));
+        },
+        [&] { own.call(object, arg); });
+}
+
+}  // namespace
+
+int InvokeByName(Component& component, std::string_view method, const MethodArg& arg, std::string_view kind) {
     if (const MethodBinding* b = MethodTable::For(component).Find(method)) {
-        b->call(component, arg);
+        Guard(CallSite(kind, component, method), [&] { b->call(component, arg); });
         return 1;
     }
     if (const MethodBinding* own = MethodTable::ForObject().Find(method)) {
-        own->call(component.gameObject(), arg);
+        CallOwn(*own, component.gameObject(), method, arg, kind);
         return 1;
     }
     return 0;
 }
 
-int InvokeByName(GameObject& object, std::string_view method, const MethodArg& arg) {
+int InvokeByName(GameObject& object, std::string_view method, const MethodArg& arg, std::string_view kind) {
     if (const MethodBinding* own = MethodTable::ForObject().Find(method)) {
-        own->call(object, arg);
+        CallOwn(*own, object, method, arg, kind);
         return 1;
     }
     // A called method may add or destroy components, or the object itself: walk a snapshot of weak
@@ -88,13 +112,13 @@ int InvokeByName(GameObject& object, std::string_view method, const MethodArg& a
         if (MethodTable::For(*c).Find(method)) targets.emplace_back(c.get());
     int calls = 0;
     for (auto& ref : targets)
-        if (Component* c = ref.Get()) calls += InvokeByName(*c, method, arg);
+        if (Component* c = ref.Get()) calls += InvokeByName(*c, method, arg, kind);
     return calls;
 }
 
-int InvokeByName(Object& target, std::string_view method, const MethodArg& arg) {
-    if (auto* go = dynamic_cast<GameObject*>(&target)) return InvokeByName(*go, method, arg);
-    if (auto* c = dynamic_cast<Component*>(&target)) return InvokeByName(*c, method, arg);
+int InvokeByName(Object& target, std::string_view method, const MethodArg& arg, std::string_view kind) {
+    if (auto* go = dynamic_cast<GameObject*>(&target)) return InvokeByName(*go, method, arg, kind);
+    if (auto* c = dynamic_cast<Component*>(&target)) return InvokeByName(*c, method, arg, kind);
     return 0;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/data/Fields.h"
@@ -27,6 +29,9 @@ public:
     static const MethodTable& ForObject();
     // The first declaration of `name`, or null.
     const MethodBinding* Find(std::string_view name) const;
+    // The name under which the member function of class `memberOf` whose pointer has these bytes is
+    // declared (a method without an argument), or empty.
+    std::string_view NameOf(std::type_index memberOf, const std::array<unsigned char, 16>& member) const;
     const std::vector<Entry>& methods() const { return methods_; }
 
 private:
@@ -35,11 +40,14 @@ private:
 
 // Calls `method` on `object` itself when it is one of the object's own (SetActive), else on every
 // component of it that declares the method, in component order. Returns how many calls ran.
-int InvokeByName(GameObject& object, std::string_view method, const MethodArg& arg = {});
+// Each call is guarded: one that throws is logged as "<kind> Hud::Show on \"Canvas\" failed: ..."
+// (`kind` says what called: "call", "clip event") and the rest still run.
+int InvokeByName(GameObject& object, std::string_view method, const MethodArg& arg = {}, std::string_view kind = "call");
 // On that one component; a method it does not declare but every object offers acts on its object.
-int InvokeByName(Component& component, std::string_view method, const MethodArg& arg = {});
+int InvokeByName(Component& component, std::string_view method, const MethodArg& arg = {},
+                 std::string_view kind = "call");
 // A game object or a component, as above.
-int InvokeByName(Object& target, std::string_view method, const MethodArg& arg = {});
+int InvokeByName(Object& target, std::string_view method, const MethodArg& arg = {}, std::string_view kind = "call");
 
 // What `method` takes on `target`, one entry per declaration that a call would reach (none:
 // nothing there declares it).

@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/Fields.h"
+#include "engine/data/EnumNames.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {

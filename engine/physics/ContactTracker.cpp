@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -136,7 +137,7 @@ void ContactTracker::DeliverSide(const Touch& t, bool sideA, Phase phase) {
         Behaviour* b = ref.Get();
         Collider* other = otherRef.Get();
         if (!b || !other || !b->awakened() || !b->isActiveAndEnabled()) continue;
-        try {
+        Guard(CallSite("contact", *b, what), [&] {
             if (t.trigger) {
                 switch (phase) {
                     case Phase::Enter: b->OnTriggerEnter(*other); break;
@@ -150,13 +151,7 @@ void ContactTracker::DeliverSide(const Touch& t, bool sideA, Phase phase) {
                     case Phase::Exit: b->OnCollisionExit(collision); break;
                 }
             }
-        } catch (const std::exception& e) {
-            Log::Error(std::string(what) + (ref ? " of " + ref->Type().name + " on \"" + ref->gameObject().name() + "\"" : "") +
-                       " failed: " + e.what());
-        } catch (...) {
-            Log::Error(std::string(what) + (ref ? " of " + ref->Type().name + " on \"" + ref->gameObject().name() + "\"" : "") +
-                       " failed");
-        }
+        });
     }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+#include "engine/data/EnumNames.h"
 #include "engine/math/MathTypes.h"
 
 class btCollisionShape;

@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/ComponentRegistration.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

@@ -3,14 +3,44 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/MethodTable.h"
 
 namespace engine {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
+
+// "routine of Player on \"Player\"", "wait condition in a task of EnemyKnife on \"Knife\"".
+std::string CoroutineName(std::string_view prefix, CoroutineKind kind, Handle owner) {
+    std::string what = std::string(prefix) + (prefix.empty() ? "" : " ") + (kind == CoroutineKind::Task ? "task" : "routine");
+    if (auto* c = dynamic_cast<Component*>(Object::Resolve(owner))) return CallSite(what, *c, {}).Describe();
+    return what + (owner ? " of an object destroyed meanwhile" : " with no owner");
 }
+
+struct TimedCallSite {
+    Handle owner;
+    TimedCallKey key;
+    std::source_location where;
+};
+
+// "timed call Player::RestoreColor on \"Player\"": the method by the name its class declares it
+// under, else by the place the call was asked for.
+std::string TimedCallName(const TimedCallSite& site) {
+    auto* c = dynamic_cast<Component*>(Object::Resolve(site.owner));
+    if (!c) return "timed call on an object destroyed meanwhile";
+    std::string method(MethodTable::For(*c).NameOf(site.key.type, site.key.bytes));
+    if (method.empty()) {
+        std::string_view file = site.where.file_name();
+        while (file.starts_with("../")) file.remove_prefix(3);  // the build's path to the source
+        method = "(asked for at " + std::string(file) + ":" + std::to_string(site.where.line()) + ")";
+    }
+    return CallSite("timed call", *c, method).Describe();
+}
+}  // namespace
 
 void detail::PromiseBase::Suspend(WaitSpec&& request) { runner->Suspend(index, generation, std::move(request)); }
 
@@ -87,6 +117,11 @@ void CoroutineRunner::Resume(uint32_t index) {
 bool CoroutineRunner::IsAlive(CoroutineId id) const {
     const Record* r = Live(id.index, id.generation);
     return r && !r->killed;
+}
+
+std::string CoroutineRunner::NameOf(CoroutineId id) const {
+    const Record* r = Live(id.index, id.generation);
+    return r ? CoroutineName({}, r->kind, r->owner) : std::string("a finished routine");
 }
 
 Handle CoroutineRunner::OwnerOf(CoroutineId id) const {
@@ -310,11 +345,14 @@ void CoroutineRunner::ResumeDue() {
         if (!EntryValid(e)) continue;
         bool ready = false;
         if (e.frame < frame) {
-            try {
-                auto& pred = records_[e.index].wait.until;
-                ready = !pred || pred();
-            } catch (const std::exception& ex) {
-                Log::Error(std::string("a wait condition failed: ") + ex.what());
+            const CoroutineKind kind = records_[e.index].kind;
+            const Handle owner = records_[e.index].owner;
+            bool ran = Guard([&] { return CoroutineName("wait condition in a", kind, owner); },
+                             [&] {
+                                 auto& pred = records_[e.index].wait.until;
+                                 ready = !pred || pred();
+                             });
+            if (!ran) {
                 Kill({e.index, e.generation});
                 continue;
             }
@@ -334,6 +372,7 @@ void CoroutineRunner::ResumeDue() {
             auto it = timedCalls_.find(item.entry.seq);
             std::function<void()> call = it->second.call;
             double repeat = it->second.repeat;
+            const TimedCallSite site{it->second.owner, it->second.key, it->second.where};
             if (repeat > 0) {
                 Entry next = item.entry;
                 next.due = item.entry.due + repeat;
@@ -346,11 +385,7 @@ void CoroutineRunner::ResumeDue() {
                 auto oit = callsByOwner_.find(OwnerKey(owner));
                 if (oit != callsByOwner_.end()) std::erase(oit->second, item.entry.seq);
             }
-            try {
-                call();
-            } catch (const std::exception& ex) {
-                Log::Error(std::string("a timed call failed: ") + ex.what());
-            }
+            Guard([&] { return TimedCallName(site); }, call);
         } else {
             Resume(item.entry.index);
         }
@@ -380,9 +415,9 @@ void CoroutineRunner::ResumeEndOfFrame() {
 }
 
 void CoroutineRunner::AddTimedCall(Handle owner, const TimedCallKey& key, std::function<void()> call, double delay,
-                                   double repeat) {
+                                   double repeat, const std::source_location& where) {
     uint64_t id = ++seq_;
-    timedCalls_[id] = TimedCall{owner, key, std::move(call), repeat, false};
+    timedCalls_[id] = TimedCall{owner, key, std::move(call), repeat, false, where};
     ++timedCallCount_;
     if (owner) callsByOwner_[OwnerKey(owner)].push_back(id);
     scaledTimers_.push(Entry{0, 0, 0, id, time_.time + std::max(0.0, delay), time_.frameCount});

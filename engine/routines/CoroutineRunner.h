@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <queue>
+#include <string>
+#include <source_location>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -61,6 +63,8 @@ public:
     void MarkRunning(CoroutineId id);
 
     bool IsAlive(CoroutineId id) const;  // created and neither finished nor stopped
+    // "routine of Player on \"Player\"", for failure lines.
+    std::string NameOf(CoroutineId id) const;
     bool IsDone(CoroutineId id) const { return !IsAlive(id); }
     Handle OwnerOf(CoroutineId id) const;
     // The owner of the frame that is running right now, if any (tasks started from a task inherit it).
@@ -79,8 +83,9 @@ public:
     std::coroutine_handle<> Finish(uint32_t index, uint32_t generation, bool failed);
 
     // Timed calls in scaled time; repeat > 0 makes them repeat.
+    // `where` is where it was asked for, named when the call fails.
     void AddTimedCall(Handle owner, const TimedCallKey& key, std::function<void()> call, double delay,
-                      double repeat);
+                      double repeat, const std::source_location& where = std::source_location::current());
     void CancelTimedCalls(Handle owner, const TimedCallKey* key);  // null key: every call of the owner
     bool IsInvoking(Handle owner, const TimedCallKey* key) const;
 
@@ -130,6 +135,7 @@ private:
         std::function<void()> call;
         double repeat = 0;
         bool cancelled = false;
+        std::source_location where;
     };
     struct DueItem {
         double key;

@@ -11,7 +11,8 @@ namespace engine {
 class Behaviour;
 
 namespace detail {
-void LogCoroutineFailure(std::exception_ptr error);
+// Logs "routine of Player on \"Player\" failed: ..." for a frame that threw; it is stopped.
+void LogCoroutineFailure(const PromiseBase& promise, std::exception_ptr error);
 
 struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
@@ -55,7 +56,7 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept {
             failed = true;
-            detail::LogCoroutineFailure(std::current_exception());
+            detail::LogCoroutineFailure(*this, std::current_exception());
         }
     };
 

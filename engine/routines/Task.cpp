@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -18,14 +19,14 @@ CoroutineId detail::RegisterTask(std::coroutine_handle<> h, PromiseBase& promise
     return runner.Create(h, promise, CoroutineKind::Task, ownerHandle);
 }
 
-void detail::LogCoroutineFailure(std::exception_ptr error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("a routine failed and was stopped: ") + e.what());
-    } catch (...) {
-        Log::Error("a routine failed and was stopped");
-    }
+void detail::LogCoroutineFailure(const PromiseBase& promise, std::exception_ptr error) {
+    if (!error) return;
+    const CoroutineRunner* runner = promise.runner;
+    Guard(
+        [&] {
+            return (runner ? runner->NameOf({promise.index, promise.generation}) : std::string("a routine"));
+        },
+        [&] { std::rethrow_exception(error); });
 }
 
 }  // namespace engine

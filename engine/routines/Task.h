@@ -53,7 +53,7 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept {
             failed = true;
-            detail::LogCoroutineFailure(std::current_exception());
+            detail::LogCoroutineFailure(*this, std::current_exception());
         }
     };
 

@@ -44,7 +44,7 @@ void OnDestroyCall::OnDestroy() {
     if (!t || method.empty()) return;
     MethodArg arg;
     if (passOwnObject) arg = Ref<GameObject>(&gameObject());
-    if (InvokeByName(*t, method, arg) == 0)
+    if (InvokeByName(*t, method, arg, "destroy relay") == 0)
         Log::Warning("OnDestroyCall on \"" + gameObject().name() + "\": nothing answered \"" + method + "\"");
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistration.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 

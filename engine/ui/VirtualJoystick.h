@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentType.h"
-#include "engine/data/Fields.h"
+#include "engine/data/EnumNames.h"
 #include "engine/math/MathTypes.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Fields.h"
 #include "engine/routines/Wait.h"
 
 PB_REGISTER_COMPONENT(RocketWeapon)

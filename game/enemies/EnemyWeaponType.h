@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/data/Fields.h"
+#include "engine/data/EnumNames.h"
 
 namespace Enemies {
 

@@ -6,7 +6,7 @@ using app::CommandLine;
 
 TEST(CommandLine, ParsesAFullPlayLine) {
     auto cl = CommandLine::Parse({"play", "--scene", "Arena", "--seconds", "12.5", "--seed", "7", "--fps",
-                                  "30", "--data-dir", "/tmp/d", "--record", "run.json", "--bot", "--quiet"});
+                                  "30", "--data-dir", "/tmp/d", "--record", "run.json", "--bot", "--quiet", "--profile"});
     ASSERT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_EQ(cl.command, CommandLine::Command::Play);
     EXPECT_EQ(cl.play.scene, "Arena");
@@ -17,6 +17,9 @@ TEST(CommandLine, ParsesAFullPlayLine) {
     EXPECT_EQ(*cl.play.record, "run.json");
     EXPECT_TRUE(cl.play.bot);
     EXPECT_TRUE(cl.play.quiet);
+    EXPECT_TRUE(cl.play.profile);
+    EXPECT_EQ(cl.play.crowd, 0);
+    EXPECT_EQ(CommandLine::Parse({"play", "--scene", "Arena", "--crowd", "200"}).play.crowd, 200);
 }
 
 TEST(CommandLine, DefaultsAreSixtyFramesAndSeedOne) {
@@ -43,6 +46,8 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"play", "--scene", "A", "--turbo"}, "unknown option \"--turbo\""},
         {{"play", "--scene", "A", "--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
         {{"play", "--replay", "b", "--bot"}, "--bot and --replay cannot be used together"},
+        {{"play", "--scene", "A", "--crowd", "0"}, "--crowd needs a whole number from 1 to 2000, got \"0\""},
+        {{"play", "--scene", "A", "--crowd", "200", "--record", "r"}, "--crowd cannot be used with --record or --replay"},
         {{"check"}, "check needs at least one file"},
         {{"scenes", "x"}, "scenes takes no arguments"},
     };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -103,3 +104,45 @@ TEST_F(PlaySessionTest, ASceneThatDoesNotLoadIsAnErrorNamingIt) {
 }
 
 }  // namespace
+
+TEST_F(PlaySessionTest, AProfiledRunEndsWithTheStageTableAndKeepsItsHash) {
+    app::PlayResult plain = app::Play(Arena(2));
+    app::PlayOptions o = Arena(2);
+    o.profile = true;
+    app::PlayResult profiled = app::Play(o);
+    ASSERT_TRUE(plain.ok && profiled.ok) << plain.error << profiled.error;
+    EXPECT_TRUE(plain.profile.empty());
+    EXPECT_EQ(profiled.summary.hash, plain.summary.hash) << "timing changes nothing in the game";
+    EXPECT_NE(profiled.profile.find("frame profile over " + std::to_string(profiled.summary.frames) + " frames"),
+              std::string::npos)
+        << profiled.profile;
+    for (const char* row : {"2b   physics step", "5  navigation and animators", "whole frame"})
+        EXPECT_NE(profiled.profile.find(row), std::string::npos) << row;
+}
+
+TEST_F(PlaySessionTest, ACrowdIsAddedToTheArena) {
+    app::PlayOptions o = Arena(1);
+    o.crowd = 20;
+    o.seconds = 3;
+    app::PlayResult r = app::Play(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    app::PlayOptions without = Arena(1);
+    without.seconds = 3;
+    EXPECT_NE(r.summary.hash, app::Play(without).summary.hash) << "the same three seconds without the crowd";
+}
+
+// The golden hash: the arena with nobody at the stick, seed 1, 600 frames at 60 a second. The
+// enemies, their navigation, physics, contacts and random draws all feed it. A change that moves it
+// says why in its commit and puts the new value here.
+TEST_F(PlaySessionTest, TheArenaLeftAloneReachesItsPinnedHash) {
+    constexpr uint64_t kPinned = 0x756afa4fb51b3b7bull;
+    app::PlayOptions o = Arena(1);
+    o.bot = false;
+    o.seconds = 10;
+    app::PlayResult r = app::Play(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.summary.frames, 600u) << "outcome " << r.summary.outcome;
+    char actual[32];
+    std::snprintf(actual, sizeof actual, "0x%016llxull", static_cast<unsigned long long>(r.summary.hash));
+    EXPECT_EQ(r.summary.hash, kPinned) << "the state hash moved; it is now " << actual;
+}

@@ -430,3 +430,34 @@ TEST_F(AnimatorTest, ClipEventWhoseArgumentDoesNotFitTheMethodIsRefusedAtLoad) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Its footstep throws, as a script with a fault would.
+class StumblingScript : public Behaviour {
+    PB_COMPONENT(StumblingScript)
+public:
+    void Describe(Fields& f) override { f.Method("Footstep", &StumblingScript::Footstep); }
+    void Footstep(int) {
+        ++steps;
+        throw std::runtime_error("tripped");
+    }
+    int steps = 0;
+};
+PB_REGISTER_COMPONENT(StumblingScript)
+
+TEST_F(AnimatorTest, ClipEventWhoseMethodThrowsIsLoggedWithItsOwnerAndTheFrameGoesOn) {
+    Animator* a = MakeFighter("runner");
+    auto* stumbler = a->gameObject().AddComponent<StumblingScript>();
+    a->SetBool("IsMoving", true);
+    LogCapture log;
+    EXPECT_NO_THROW(world.RunFor(1.0)) << "the exception must not leave the frame";
+    EXPECT_GE(stumbler->steps, 1);
+    EXPECT_TRUE(log.Contains("clip event StumblingScript::Footstep on \"runner\" failed: tripped")) << log.lines().size();
+    EXPECT_EQ(Count("Footstep", "runner"), stumbler->steps) << "the other script of the object still hears every step";
+    EXPECT_GT(world.time().frameCount, 59u);
+}
+
+}  // namespace
+}  // namespace engine

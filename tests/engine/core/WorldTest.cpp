@@ -349,3 +349,34 @@ TEST_F(WorldTest, UnloadingASceneIsToldApartFromPlayDestruction) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"play", "unloading"}));
     EXPECT_FALSE(world.isUnloading());
 }
+
+namespace {
+// Steps its own world from inside its Update, as a confused script might.
+class Restepper : public Behaviour {
+    PB_COMPONENT(Restepper)
+public:
+    void Update() override {
+        ++updates;
+        world().Step(1.0f / 60);
+    }
+    int updates = 0;
+};
+PB_REGISTER_COMPONENT(Restepper)
+}  // namespace
+
+TEST_F(WorldTest, StepCalledFromInsideAFrameIsRefused) {
+    auto* r = world.CreateGameObject("r")->AddComponent<Restepper>();
+    world.CreateGameObject("o")->AddComponent<Recorder>();
+    LogCapture log;
+    world.StepFrames(3);
+    EXPECT_EQ(world.time().frameCount, 3u) << "the inner calls ran no frame";
+    EXPECT_EQ(r->updates, 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains("World::Step was called from inside frame 1"));
+    auto c = Take();
+    EXPECT_EQ(std::count(c.begin(), c.end(), "o.Update"), 3);
+    EXPECT_EQ(std::count(c.begin(), c.end(), "o.LateUpdate"), 3) << "the outer frames run to their end";
+    EXPECT_FALSE(world.inFrame());
+    world.Step(1.0f / 60);
+    EXPECT_EQ(world.time().frameCount, 4u) << "a call from outside a frame still steps";
+}

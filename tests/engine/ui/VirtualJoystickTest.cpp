@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 namespace {
