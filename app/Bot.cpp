@@ -23,7 +23,7 @@
 #include "game/combat/WeaponBase.h"
 #include "game/enemies/EnemyGrenade.h"
 #include "game/enemies/EnemyKnife.h"
-#include "game/player/Player.h"
+#include "game/player/IPlayerCharacter.h"
 #include "game/player/PlayerData.h"
 #include "game/player/TargetSelection.h"
 #include "game/player/WeaponSelection.h"
@@ -58,7 +58,9 @@ T* Nearest(engine::World& world, const Vector3& me, float range, Keep keep, floa
 
 }  // namespace
 
-// The rules in the order they are asked; the first to name an intent decides the frame.
+// The rules in the order they are asked; the first to name an intent decides the frame. A rule
+// that needs no character (a menu's button) goes above WaitForACharacter; below it the screen's
+// character part is filled in.
 const Bot::Rule Bot::kRules[] = {
     &Bot::PressTheNextButton,
     &Bot::WaitForACharacter,
@@ -84,7 +86,7 @@ InputFrame Bot::Decide() {
     InputFrame frame;
     intent_.clear();
     const Screen screen = Look();
-    if (screen.player) Follow(screen);
+    if (screen.character) Follow(screen);
     for (Rule rule : kRules) {
         if (auto intent = (this->*rule)(screen, frame)) {
             intent_ = *intent;
@@ -99,22 +101,23 @@ InputFrame Bot::Decide() {
 
 Bot::Screen Bot::Look() const {
     Screen s;
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    if (!player || !player->health || player->health->IsDead()) return s;
-    s.player = player;
-    s.camera = player->cameraTransform.Get();
-    s.me = player->transform().position();
-    s.facing = player->transform().forward();
-    s.life = player->health->life;
-    s.fullLife = std::max(player->health->maxLife, 1.0f);
-    if (const auto* data = player->playerDataAsset.get()) {
+    auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
+    const DefaultNamespace::Health* health = character ? character->CharacterHealth() : nullptr;
+    if (!health || health->IsDead()) return s;
+    s.character = character;
+    engine::GameObject& body = character->CharacterObject();
+    s.me = body.transform().position();
+    s.facing = body.transform().forward();
+    s.life = health->life;
+    s.fullLife = std::max(health->maxLife, 1.0f);
+    if (const auto* data = character->CharacterData().get()) {
         s.bullets = data->currentBullets;
         s.grenades = data->currentGranades;
     }
-    auto* selection = player->GetComponent<DefaultNamespace::WeaponSelection>();
+    auto* selection = body.GetComponent<DefaultNamespace::WeaponSelection>();
     s.inHand = selection ? selection->currentWeapon.Get() : nullptr;
     s.holdingBat = s.inHand && s.inHand->weaponType == DefaultNamespace::WeaponType::Bat;
-    auto* targeting = player->GetComponent<DefaultNamespace::TargetSelection>();
+    auto* targeting = body.GetComponent<DefaultNamespace::TargetSelection>();
     const DefaultNamespace::TargetData target = targeting ? targeting->GetCurrentTarget() : DefaultNamespace::TargetData{};
     s.highlighted = target.IsLive() ? &target.transform.Get()->gameObject() : nullptr;
 
@@ -152,8 +155,8 @@ Bot::Screen Bot::Look() const {
 
 // A new character (the first, or one come back after a scene load) starts the walking measure afresh.
 void Bot::Follow(const Screen& s) {
-    if (player_.Get() == &s.player->gameObject()) return;
-    player_ = engine::Ref<engine::GameObject>(&s.player->gameObject());
+    if (player_.Get() == &s.character->CharacterObject()) return;
+    player_ = engine::Ref<engine::GameObject>(&s.character->CharacterObject());
     lastPlace_ = s.me;
     lastProgress_ = lastCheck_ = world_.time().time;
 }
@@ -165,7 +168,9 @@ void Bot::Follow(const Screen& s) {
 std::optional<std::string_view> Bot::PressTheNextButton(const Screen&, InputFrame& frame) {
     if (pressesDone()) return std::nullopt;
     const std::string& name = presses_[pressed_];
-    if (tapped_.count(name)) return std::nullopt;  // the same name, still held from the last tap
+    // A tap takes effect when it is let go, in the next frame: the next press waits to see it.
+    for (size_t i = 0; i < pressed_; ++i)
+        if (tapped_.count(presses_[i])) return std::nullopt;
     engine::Button* button = nullptr;
     for (engine::Button* b : world_.FindObjectsOfType<engine::Button>())
         if (b->gameObject().name() == name) {
@@ -180,7 +185,7 @@ std::optional<std::string_view> Bot::PressTheNextButton(const Screen&, InputFram
 }
 
 std::optional<std::string_view> Bot::WaitForACharacter(const Screen& s, InputFrame&) {
-    if (s.player) return std::nullopt;
+    if (s.character) return std::nullopt;
     return "waiting for a character";
 }
 
@@ -323,8 +328,8 @@ std::optional<std::string_view> Bot::Shoot(const Screen& s, InputFrame&) {
 // ---------------------------------------------------------------- the thumbs
 
 void Bot::Stick(const Screen& s, InputFrame& frame, const Vector3& worldDirection, float push) const {
-    if (!s.camera) return;
-    const engine::Vector2 stick = Script::Player::StickToward(*s.camera, worldDirection, push);
+    if (!s.character) return;
+    const engine::Vector2 stick = s.character->StickAlong(worldDirection, push);
     if (stick == engine::Vector2(0.0f)) return;
     frame.axes[InputDriver::kStickX] = stick.x;
     frame.axes[InputDriver::kStickY] = stick.y;

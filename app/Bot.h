@@ -17,7 +17,6 @@ namespace engine {
 class World;
 class GameObject;
 class PhysicsWorld;
-class Transform;
 }  // namespace engine
 
 namespace DefaultNamespace {
@@ -28,8 +27,8 @@ class WeaponBase;
 class AmmoPickup;
 class HealthPickup;
 
-namespace Script {
-class Player;
+namespace DefaultNamespace {
+class IPlayerCharacter;
 }
 
 namespace app {
@@ -110,8 +109,7 @@ private:
     // What the screen shows this frame, gathered once before the rules look at it. The character's
     // part is empty when there is no live character.
     struct Screen {
-        Script::Player* player = nullptr;
-        const engine::Transform* camera = nullptr;  // the rig the stick is relative to
+        DefaultNamespace::IPlayerCharacter* character = nullptr;
         engine::Vector3 me{0, 0, 0};
         engine::Vector3 facing{0, 0, 1};
         float life = 0;

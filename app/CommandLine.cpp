@@ -28,8 +28,7 @@ bool ParseInteger(const std::string& s, T& out) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
-           "                   [--press BUTTON]... [--record FILE] [--replay FILE] [--quiet] [--profile]\n"
-           "                   [--crowd N]\n"
+           "                   [--press BUTTON]... [--record FILE] [--replay FILE] [--quiet] [--profile] [--crowd N]\n"
            "  pocketbrawl scenes\n"
            "  pocketbrawl check FILE|FOLDER...\n";
 }

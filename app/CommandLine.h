@@ -18,10 +18,10 @@ struct PlayOptions {
     std::optional<std::string> replay;
     bool bot = false;
     bool quiet = false;
-    // On-screen buttons for the bot to press, by object name, in order, each once it is reachable.
-    std::vector<std::string> presses;
     bool profile = false;  // time the frame's stages and print their table at the end
     int crowd = 0;         // enemies kept alive by a respawning spawner added to the scene
+    // On-screen buttons for the bot to press, by object name, in order, each once it is reachable.
+    std::vector<std::string> presses;
 };
 
 // The parsed command line of the pocketbrawl program. A bad command line gives `error` and the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentPath.h"
@@ -58,10 +59,18 @@ CheckReport CheckContentFiles(const std::vector<std::string>& givenFiles) {
         world.GetSystem<engine::SceneManager>();  // layers and tags of the build settings
         std::string error;
         if (file.rfind("scenes/", 0) == 0) {
+            // Components report authored values they cannot use (a level number with no level)
+            // when the scene loads; those count as errors of the file too.
+            std::vector<std::string> reported;
+            const int sink = engine::Log::AddSink([&reported](engine::LogLevel level, const std::string& line) {
+                if (level == engine::LogLevel::Error) reported.push_back(line);
+            });
             engine::SceneLoader loader(world);
             loader.SetLogErrors(false);
             engine::LoadResult r = loader.LoadScene(file);
+            engine::Log::RemoveSink(sink);
             if (!r) error = r.error;
+            else if (!reported.empty()) error = file + ": " + reported.front();
         } else if (file.rfind("templates/", 0) == 0) {
             if (!engine::TemplateFile::Load(file, &error)) {
                 if (error.empty()) error = file + ": cannot be loaded";

@@ -5,7 +5,7 @@
 #include "game/combat/Health.h"
 #include "game/flow/CanvasWin.h"
 #include "game/flow/GameEnding.h"
-#include "game/player/Player.h"
+#include "game/player/IPlayerCharacter.h"
 
 namespace app {
 
@@ -16,12 +16,11 @@ Outcome::Outcome(engine::World& world) : world_(world) {
 std::optional<std::string> Outcome::Check() {
     if (auto* scenes = world_.FindSystem<engine::SceneManager>(); scenes && scenes->activeSceneName() != scene_) {
         scene_ = scenes->activeSceneName();
-        left_ = left_ || scene_ != firstScene_;
         sawEnemy_ = false;  // the enemies of a scene count in that scene only
     }
     if (decided_) return decided_;
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    auto* life = player ? player->GetComponent<DefaultNamespace::Health>() : nullptr;
+    auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
+    auto* life = character ? character->CharacterHealth() : nullptr;
     if (life && life->IsDead()) return decided_ = "lost";
     if (world_.FindFirstObjectOfType<DefaultNamespace::GameEnding>(true)) {
         for (auto* panel : world_.FindObjectsOfType<DefaultNamespace::CanvasWin>())

@@ -22,15 +22,14 @@ class Outcome {
 public:
     explicit Outcome(engine::World& world);
     std::optional<std::string> Check();
-    // Another scene than the first is active, or was at some point.
-    bool leftFirstScene() const { return left_; }
+    // The active scene is another than the one the run started in.
+    bool leftFirstScene() const { return scene_ != firstScene_; }
 
 private:
     engine::World& world_;
     std::string firstScene_;
     std::string scene_;
     std::optional<std::string> decided_;
-    bool left_ = false;
     bool sawEnemy_ = false;
 };
 

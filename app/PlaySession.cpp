@@ -94,28 +94,31 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
         if (options.record) recording.frames.push_back(input);
     };
     // A run follows scene changes. Without buttons to press it ends at the outcome; with them it ends
-    // once the last was pressed and the loading screen has finished (the outcome, if one was decided
-    // on the way, is kept), or when the character died and nothing more gets pressed.
-    int settled = 0;
+    // once the last was pressed and things have been quiet for a while (no loading screen, no scene
+    // change: the menu's own waits before a load are shorter), keeping the outcome decided on the
+    // way, or when the character died and nothing more gets pressed.
+    constexpr double kQuietSeconds = 3.0;
+    double quietSince = -1;
+    std::string sceneSeen;
     double lostAt = -1;
     size_t pressesAtLoss = 0;
     run.outcome = [&]() -> std::optional<std::string> {
         if (timeline) timeline->AfterFrame();
         const std::optional<std::string> decided = outcome.Check();
         if (!bot || !bot->hasPresses()) return decided;
+        const double now = world.time().unscaledTime;
         if (bot->pressesDone()) {
-            settled = DefaultNamespace::FakeLoading::IsBusy() ? 0 : settled + 1;
-            if (settled >= 2) return decided.value_or(outcome.leftFirstScene() ? "left" : "done");
+            const std::string& scene = world.GetSystem<engine::SceneManager>().activeSceneName();
+            if (DefaultNamespace::FakeLoading::IsBusy() || scene != sceneSeen || quietSince < 0) quietSince = now;
+            sceneSeen = scene;
+            if (now - quietSince >= kQuietSeconds) return decided.value_or(outcome.leftFirstScene() ? "left" : "done");
             return std::nullopt;
         }
         if (decided == "lost") {
-            if (lostAt < 0) {
-                lostAt = world.time().unscaledTime;
+            if (lostAt < 0 || bot->pressesMade() > pressesAtLoss) {
+                lostAt = now;
                 pressesAtLoss = bot->pressesMade();
-            } else if (bot->pressesMade() > pressesAtLoss) {
-                lostAt = world.time().unscaledTime;
-                pressesAtLoss = bot->pressesMade();
-            } else if (world.time().unscaledTime - lostAt > 3.0) {
+            } else if (now - lostAt > kQuietSeconds) {
                 return decided;
             }
         }

@@ -12,7 +12,7 @@
 #include "game/combat/Health.h"
 #include "game/combat/Pickable.h"
 #include "game/combat/WeaponBase.h"
-#include "game/player/Player.h"
+#include "game/player/IPlayerCharacter.h"
 #include "game/player/PlayerData.h"
 #include "game/player/TargetSelection.h"
 #include "game/player/WeaponSelection.h"
@@ -39,7 +39,7 @@ std::string Timeline::CauserName(const engine::GameObject* causer) {
     if (!causer) return "nothing";
     if (causer->GetComponent<DefaultNamespace::WeaponBase>()) {
         for (engine::Transform* t = causer->transform().parent(); t; t = t->parent())
-            if (t->gameObject().GetComponent<Script::Player>()) return t->gameObject().name() + "'s " + causer->name();
+            if (t->gameObject().GetComponent<DefaultNamespace::IPlayerCharacter>()) return t->gameObject().name() + "'s " + causer->name();
     }
     return causer->name();
 }
@@ -98,9 +98,9 @@ void Timeline::WatchFighters() {
 }
 
 void Timeline::WatchPlayer() {
-    auto* player = world_.FindFirstObjectOfType<Script::Player>();
-    if (player && player->playerDataAsset && player->playerDataAsset != playerData_) {
-        playerData_ = player->playerDataAsset;
+    auto* character = DefaultNamespace::IPlayerCharacter::In(world_);
+    if (character && character->CharacterData() && character->CharacterData() != playerData_) {
+        playerData_ = character->CharacterData();
         bullets_ = playerData_->currentBullets;
         grenadeCount_ = playerData_->currentGranades;
     }

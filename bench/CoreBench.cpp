@@ -1,4 +1,6 @@
-// Cost of the frame's hot paths: the per-frame Update dispatch and resuming suspended routines.
+// Cost of the frame's hot paths: the per-frame Update dispatch and resuming suspended routines;
+// and of finding components by type, through the world's index against the walk over every
+// object that it replaced.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/ComponentRegistration.h"
@@ -58,6 +60,76 @@ void RoutineResume(benchmark::State& state) {
                                                                           benchmark::Counter::kInvert);
 }
 BENCHMARK(RoutineResume)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Ten of these in a scene of ten thousand objects.
+class Needle : public Behaviour {
+    PB_COMPONENT(Needle)
+};
+PB_REGISTER_COMPONENT(Needle)
+
+// A thousand roots with nine children each; every object has a Spinner but ten, spread through
+// the scene, which hold a Needle as well.
+void BuildHaystack(World& world) {
+    for (int r = 0; r < 1000; ++r) {
+        GameObject* root = world.CreateGameObject("root");
+        root->AddComponent<Spinner>();
+        for (int c = 0; c < 9; ++c) {
+            GameObject* child = world.CreateGameObject("child", root);
+            child->AddComponent<Spinner>();
+            if (r % 100 == 50 && c == 4) child->AddComponent<Needle>();
+        }
+    }
+}
+
+void FindObjectsOfTypeIndexed(benchmark::State& state) {
+    World world;
+    BuildHaystack(world);
+    size_t found = 0;
+    for (auto _ : state) {
+        auto needles = world.FindObjectsOfType<Needle>();
+        found = needles.size();
+        benchmark::DoNotOptimize(needles.data());
+    }
+    if (found != 10) state.SkipWithError("expected 10 needles");
+    state.counters["objects"] = static_cast<double>(world.objectCount());
+}
+BENCHMARK(FindObjectsOfTypeIndexed)->Unit(benchmark::kMicrosecond);
+
+// The look-up as it was before the index: a walk from every root with a cast of every component.
+void FindObjectsOfTypeScan(benchmark::State& state) {
+    World world;
+    BuildHaystack(world);
+    size_t found = 0;
+    for (auto _ : state) {
+        std::vector<Needle*> needles;
+        for (GameObject* root : world.roots())
+            for (Needle* n : root->GetComponentsInChildren<Needle>()) needles.push_back(n);
+        found = needles.size();
+        benchmark::DoNotOptimize(needles.data());
+    }
+    if (found != 10) state.SkipWithError("expected 10 needles");
+    state.counters["objects"] = static_cast<double>(world.objectCount());
+}
+BENCHMARK(FindObjectsOfTypeScan)->Unit(benchmark::kMicrosecond);
+
+void FindFirstObjectOfTypeIndexed(benchmark::State& state) {
+    World world;
+    BuildHaystack(world);
+    for (auto _ : state) benchmark::DoNotOptimize(world.FindFirstObjectOfType<Needle>());
+}
+BENCHMARK(FindFirstObjectOfTypeIndexed)->Unit(benchmark::kMicrosecond);
+
+void FindFirstObjectOfTypeScan(benchmark::State& state) {
+    World world;
+    BuildHaystack(world);
+    for (auto _ : state) {
+        Needle* first = nullptr;
+        for (GameObject* root : world.roots())
+            if ((first = root->GetComponentInChildren<Needle>())) break;
+        benchmark::DoNotOptimize(first);
+    }
+}
+BENCHMARK(FindFirstObjectOfTypeScan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

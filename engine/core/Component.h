@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,10 @@ public:
 
 private:
     friend class GameObject;
+    friend class ComponentIndex;
+    static constexpr size_t kNotIndexed = static_cast<size_t>(-1);
     GameObject* gameObject_ = nullptr;
+    size_t indexSlot_ = kNotIndexed;  // place in the world's index of its class
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,7 @@ private:
     bool destroying_ = false;
     bool dying_ = false;  // being torn down right now
     size_t index_ = 0;  // position in the world's object list
+    uint64_t rootOrder_ = 0;  // for a root, when it became one: roots are kept in this order
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -72,12 +73,18 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
         raw->scene_ = parent->scene_;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
-        roots_.push_back(raw);
+        MakeRoot(*raw);
         raw->activeInHierarchy_ = true;
     }
+    componentIndex_.Add(*raw->transform_);
     if (batchDepth_ > 0) batchRoots_.push_back(raw);
     else raw->born_ = true;
     return raw;
+}
+
+void World::MakeRoot(GameObject& object) {
+    object.rootOrder_ = nextRootOrder_++;
+    roots_.push_back(&object);
 }
 
 void World::BeginCreationBatch() { ++batchDepth_; }
@@ -198,6 +205,7 @@ void World::OnEnabledChanged(Behaviour& b) {
 }
 
 void World::OnComponentAdded(Component& component) {
+    componentIndex_.Add(component);
     GameObject& o = component.gameObject();
     if (o.born_ && o.activeInHierarchy_) WakeComponents({&component});
 }
@@ -216,7 +224,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
         CollectHierarchy(object, sub);
         for (GameObject* o : sub) o->scene_ = parent->scene_;
     } else {
-        roots_.push_back(&object);
+        MakeRoot(object);
     }
     if (worldPositionStays) {
         t.SetPosition(wp);
@@ -261,6 +269,69 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
     for (auto& o : objects_)
         if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
     return out;
+}
+
+// ---------------------------------------------------------------- look-ups by type
+
+namespace {
+const GameObject* ParentOf(const GameObject* o) {
+    const Transform* p = o->transform().parent();
+    return p ? &p->gameObject() : nullptr;
+}
+int DepthOf(const GameObject* o) {
+    int depth = 0;
+    for (o = ParentOf(o); o; o = ParentOf(o)) ++depth;
+    return depth;
+}
+size_t PlaceAmong(const std::vector<std::unique_ptr<Component>>& components, const Component& c) {
+    return static_cast<size_t>(std::find_if(components.begin(), components.end(),
+                                            [&](const auto& own) { return own.get() == &c; }) -
+                               components.begin());
+}
+}  // namespace
+
+std::vector<Component*> World::ObjectsOfType(std::type_index type, ComponentIndex::IsA isA, bool includeInactive) const {
+    std::vector<Component*> found;
+    componentIndex_.Collect(type, isA, found);
+    if (!includeInactive)
+        std::erase_if(found, [](const Component* c) { return !c->gameObject().activeInHierarchy_; });
+    std::sort(found.begin(), found.end(), [this](const Component* a, const Component* b) { return Precedes(*a, *b); });
+    return found;
+}
+
+Component* World::FirstOfType(std::type_index type, ComponentIndex::IsA isA, bool includeInactive) const {
+    std::vector<Component*> found;
+    componentIndex_.Collect(type, isA, found);
+    Component* first = nullptr;
+    for (Component* c : found) {
+        if (!includeInactive && !c->gameObject().activeInHierarchy_) continue;
+        if (!first || Precedes(*c, *first)) first = c;
+    }
+    return first;
+}
+
+// Hierarchy order: roots in order, then depth first, an object's own components (in their order)
+// before its children's.
+bool World::Precedes(const Component& a, const Component& b) const {
+    const GameObject* oa = &a.gameObject();
+    const GameObject* ob = &b.gameObject();
+    if (oa == ob) return PlaceAmong(oa->components_, a) < PlaceAmong(ob->components_, b);
+    // Up to the same depth; when one object is the other's ancestor, the ancestor's own come first.
+    int da = DepthOf(oa), db = DepthOf(ob);
+    for (; da > db; --da) oa = ParentOf(oa);
+    for (; db > da; --db) ob = ParentOf(ob);
+    if (oa == ob) return &a.gameObject() == oa;
+    // Up to the children of one parent (or to two roots).
+    while (ParentOf(oa) != ParentOf(ob)) {
+        oa = ParentOf(oa);
+        ob = ParentOf(ob);
+    }
+    if (const GameObject* parent = ParentOf(oa)) {
+        const auto& siblings = parent->transform_->children_;
+        return std::find(siblings.begin(), siblings.end(), oa->transform_) <
+               std::find(siblings.begin(), siblings.end(), ob->transform_);
+    }
+    return oa->rootOrder_ < ob->rootOrder_;
 }
 
 // ---------------------------------------------------------------- destruction
@@ -313,9 +384,19 @@ void World::UnloadScene(int scene) {
 }
 
 void World::DestroyNow(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> all;
+    // An object asked for beside one of its parents goes with that parent's hierarchy, once.
+    std::unordered_set<const GameObject*> asked;
     for (GameObject* r : roots)
-        if (r && Object::IsAlive(r->handle()) && !r->dying_) CollectHierarchy(*r, all);
+        if (r && Object::IsAlive(r->handle())) asked.insert(r);
+    std::unordered_set<const GameObject*> taken;  // the same object twice in the list goes once
+    std::vector<GameObject*> all;
+    for (GameObject* r : roots) {
+        if (!r || !asked.count(r) || r->dying_ || !taken.insert(r).second) continue;
+        bool underAnother = false;
+        for (Transform* p = r->transform_->parent_; p && !underAnother; p = p->parent_)
+            underAnother = asked.count(&p->gameObject()) > 0;
+        if (!underAnother) CollectHierarchy(*r, all);
+    }
     std::erase_if(all, [](GameObject* o) { return o->dying_; });
     if (all.empty()) return;
     for (GameObject* o : all) {
@@ -354,6 +435,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
 void World::RemoveObject(GameObject* object) {
     // An object torn down inside an open batch (a failed load) must not be woken by its end.
     if (!object->born_) std::erase(batchRoots_, object);
+    for (auto& c : object->components_) componentIndex_.Remove(*c);
     size_t index = object->index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -381,7 +463,10 @@ void World::DestroyComponentNow(Component* component) {
     }
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [component](const auto& c) { return c.get() == component; });
-    if (it != o.components_.end()) o.components_.erase(it);
+    if (it != o.components_.end()) {
+        componentIndex_.Remove(*component);
+        o.components_.erase(it);
+    }
 }
 
 void World::ProcessDestruction() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourList.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/FrameList.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
@@ -54,17 +56,21 @@ public:
     GameObject* Find(std::string_view name) const;  // first active object with that name
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The components that are a T (a class or an interface) on active objects, or on every object
+    // with `includeInactive`, in hierarchy order: roots in order, each object's own components
+    // before its children's, depth first. They come from the index of live components, so a
+    // look-up costs what it finds (and the inactive ones of its type it skips), not a walk over
+    // every object.
     template <class T>
     T* FindFirstObjectOfType(bool includeInactive = false) const {
-        for (GameObject* root : roots_)
-            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return dynamic_cast<T*>(FirstOfType(typeid(T), &ComponentIndex::Is<T>, includeInactive));
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<Component*> found = ObjectsOfType(typeid(T), &ComponentIndex::Is<T>, includeInactive);
         std::vector<T*> out;
-        for (GameObject* root : roots_)
-            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     const std::vector<GameObject*>& roots() const { return roots_; }
@@ -125,6 +131,10 @@ private:
         bool isObject;
     };
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    std::vector<Component*> ObjectsOfType(std::type_index type, ComponentIndex::IsA isA, bool includeInactive) const;
+    Component* FirstOfType(std::type_index type, ComponentIndex::IsA isA, bool includeInactive) const;
+    bool Precedes(const Component& a, const Component& b) const;
+    void MakeRoot(GameObject& object);
     std::vector<WorldSystem*> Systems() const;
     void RefreshActive(GameObject& object, bool parentActive, std::vector<GameObject*>& woke,
                        std::vector<GameObject*>& slept);
@@ -144,6 +154,8 @@ private:
     CoroutineRunner runner_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
+    uint64_t nextRootOrder_ = 0;  // roots_ is in the order of GameObject::rootOrder_
+    ComponentIndex componentIndex_;
     int activeScene_ = 0;
     int batchDepth_ = 0;
     std::vector<GameObject*> batchRoots_;

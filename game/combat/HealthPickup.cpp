@@ -5,6 +5,8 @@
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
+#include "game/combat/Health.h"
+#include "game/player/IPlayerCharacter.h"
 
 PB_REGISTER_COMPONENT(HealthPickup)
 
@@ -18,7 +20,7 @@ void HealthPickup::OnValidate() { healthToBeGiven = std::max(healthToBeGiven, 1.
 void HealthPickup::PickUp() {
     // A scene whose character is another controller (the chase) has nobody to heal; the pickup
     // is used up all the same.
-    if (auto* player = world().FindFirstObjectOfType<Script::Player>())
-        if (auto* health = player->health.Get()) health->IncreaseLife(healthToBeGiven);
+    if (auto* character = DefaultNamespace::IPlayerCharacter::In(world()))
+        if (auto* health = character->CharacterHealth()) health->IncreaseLife(healthToBeGiven);
     world().Destroy(&gameObject());
 }

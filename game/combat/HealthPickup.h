@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/combat/Pickable.h"
-#include "game/player/Player.h"
 
 // Heals the scene's story character, up to its maximum.
 class HealthPickup : public Pickable {

@@ -50,5 +50,9 @@ const ServiceLocator::ServiceEntry* ServiceLocator::Find(std::type_index type) {
 }
 
 void ServiceLocator::AddRequest(std::type_index type, Request request) {
-    Awaitables()[type].push_back(std::move(request));
+    // Requests of receivers destroyed while they waited would never be answered: they go, so a key
+    // that no one ever provides does not gather one request per receiver that ever asked.
+    auto& waiting = Awaitables()[type];
+    std::erase_if(waiting, [](const Request& r) { return r.receiver && !engine::Object::IsAlive(r.receiver); });
+    waiting.push_back(std::move(request));
 }

@@ -17,7 +17,7 @@
 #include "engine/routines/Wait.h"
 #include "game/core/ServiceLocator.h"
 #include "game/player/IFleeTargetSelection.h"
-#include "game/player/Player.h"
+#include "game/player/IPlayerCharacter.h"
 
 namespace Enemies {
 
@@ -30,13 +30,6 @@ constexpr float kSinkSeconds = 1;
 constexpr float kAfterSinkSeconds = 1;
 constexpr float kTurnRate = 10;
 
-// The player character: the first Player in the scene, or, in a level without the story
-// controller, the object tagged "Player" that can be hurt.
-engine::GameObject* FindPlayer(engine::World& world) {
-    if (auto* p = world.FindFirstObjectOfType<Script::Player>()) return &p->gameObject();
-    engine::GameObject* tagged = world.FindWithTag("Player");
-    return tagged && tagged->GetComponent<DefaultNamespace::IDamagable>() ? tagged : nullptr;
-}
 }  // namespace
 
 Enemy::Enemy() { OnDeath.Add("none", [](Enemy&) {}); }
@@ -70,7 +63,21 @@ void Enemy::Awake() {
     outlineHighlight = GetComponent<engine::Outline>();
     health->OnDeath.Add(this, &Enemy::StartDeathSequence);
     health->OnHealthChange.Add(this, &Enemy::Health_OnHealthChange);
-    player = FindPlayer(world());
+    FindPlayer();
+}
+
+void Enemy::FindPlayer() {
+    if (auto* character = DefaultNamespace::IPlayerCharacter::In(world())) {
+        player = &character->CharacterObject();
+        return;
+    }
+    engine::GameObject* tagged = world().FindWithTag("Player");
+    player = tagged && tagged->GetComponent<DefaultNamespace::IDamagable>() ? tagged : nullptr;
+    ServiceLocator::GetService<DefaultNamespace::IPlayerCharacter>(
+        [this](DefaultNamespace::IPlayerCharacter* character) {
+            if (character && &character->CharacterObject().world() == &world()) player = &character->CharacterObject();
+        },
+        this);
 }
 
 void Enemy::Start() {

@@ -139,10 +139,14 @@ protected:
     Core::TaskCancellationSource fleeCancellationSource;
     engine::Ref<engine::Transform> currentTarget;
     bool forceToFollow = false;
-    // The player character's object: the first Player in the scene.
+    // The player character's object: the character registered in the scene, or, in a level
+    // without the story controller, the object tagged "Player" that can be hurt.
     engine::Ref<engine::GameObject> player;
 
 private:
+    // Sets `player`. A character that registers after this enemy woke (one later in the scene's
+    // start-up order) is taken when it registers.
+    void FindPlayer();
     void StartDeathSequence();
     void Health_OnHealthChange(float currentHealth, float maxHealth);
     engine::Task FleeScene(engine::Vector3 target);

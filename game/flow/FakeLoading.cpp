@@ -1,5 +1,7 @@
 #include "game/flow/FakeLoading.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -28,8 +30,6 @@ void FakeLoading::Describe(engine::Fields& f) {
     f.Field("timeToLoadFakeScene", timeToLoadFakeScene);
     f.Field("fakeLoadingSprites", fakeLoadingSprites);
     f.Field("fakeLoadingImage", fakeLoadingImage);
-    f.Field("isWorking", isWorking);
-    f.Field("sceneToLoad", sceneToLoad);
     f.Method("LoadScene", &FakeLoading::LoadScene);
 }
 
@@ -85,10 +85,12 @@ engine::Task FakeLoading::LoadSceneRoutine() {
         if (auto* overlay = fakeLoadingObjects.Get()) overlay->SetAlpha(1);
     OnFadeInFakeLoadingScene.Invoke();
 
+    // The frame that builds the new scene can be long; counting at most one longest frame of play
+    // per frame keeps that hitch from eating the screen's time after the load.
     auto load = world().GetSystem<engine::SceneManager>().LoadSceneAsync(sceneToLoad);
     for (float c = 1; c <= timeToLoadFakeScene;) {
         const float rate = load->isDone() ? 1.0f : 0.04f;
-        c += rate * engine::Time::unscaledDeltaTime();
+        c += rate * std::min(engine::Time::unscaledDeltaTime(), world().time().maximumDeltaTime);
         ShowCount(c / timeToLoadFakeScene * 100.0f);
         co_await engine::Yield(cancellationSource);
     }

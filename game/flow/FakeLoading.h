@@ -37,6 +37,7 @@ public:
     float timeToLoadFakeScene = 3.0f;
     std::vector<std::shared_ptr<engine::Sprite>> fakeLoadingSprites;
     engine::Ref<engine::Image> fakeLoadingImage;
+    // Set by the loader only (not authored): a transition is under way, and its target.
     bool isWorking = false;
     std::string sceneToLoad;
 

@@ -16,6 +16,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/routines/Wait.h"
 #include "game/combat/Mine.h"
+#include "game/core/ServiceLocator.h"
 #include "game/flow/GameOverManager.h"
 #include "game/player/CameraShake.h"
 #include "game/player/CameraShakeData.h"
@@ -79,6 +80,7 @@ void Player::Awake() {
     weaponSelection = GetComponent<DefaultNamespace::WeaponSelection>();
     combat = GetComponent<DefaultNamespace::PlayerCombat>();
     if (auto* s = weaponSelection.Get()) s->OnWeaponChange.Add(this, &Player::WeaponSelection_OnWeaponChange);
+    ServiceLocator::AddService<DefaultNamespace::IPlayerCharacter>(this, false);
 }
 
 void Player::Start() {
@@ -91,6 +93,9 @@ void Player::Start() {
 }
 
 void Player::OnDestroy() {
+    // Only the registered character takes the key away (a second one never held it).
+    if (ServiceLocator::GetService<DefaultNamespace::IPlayerCharacter>() == this)
+        ServiceLocator::RemoveService<DefaultNamespace::IPlayerCharacter>(this, false);
     // The relay asset outlives the scene: take the character's handlers off its health.
     if (auto* h = health.Get()) {
         if (playerRelayAsset)
@@ -167,6 +172,11 @@ engine::Vector2 Player::StickToward(const engine::Transform& camera, const Vecto
     const float n = std::max(std::abs(h), std::abs(v));
     if (n < 1e-4f) return engine::Vector2(0.0f);
     return engine::Vector2(push * h / n, push * v / n);
+}
+
+engine::Vector2 Player::StickAlong(const Vector3& direction, float push) {
+    const engine::Transform* camera = cameraTransform.Get();
+    return camera ? StickToward(*camera, direction, push) : engine::Vector2(0.0f);
 }
 
 void Player::Roll() {

@@ -13,6 +13,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/combat/Health.h"
 #include "game/combat/IDamagable.h"
+#include "game/player/IPlayerCharacter.h"
 #include "game/player/JoystickSelection.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerRelayAsset.h"
@@ -27,7 +28,7 @@ namespace Script {
 
 // The story character: joystick and keyboard to velocity, facing, the dive roll, damage with a
 // red flash, victory, death, and the hold that level scripts put on it.
-class Player : public engine::Behaviour, public DefaultNamespace::IDamagable {
+class Player : public engine::Behaviour, public DefaultNamespace::IDamagable, public DefaultNamespace::IPlayerCharacter {
     PB_COMPONENT(Player)
 public:
     engine::Ref<engine::AudioSource> audioSource;  // the death cry
@@ -65,6 +66,12 @@ public:
     void OnDestroy() override;
 
     void TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) override;
+
+    // The character as the service registry offers it.
+    engine::GameObject& CharacterObject() override { return gameObject(); }
+    DefaultNamespace::Health* CharacterHealth() override { return health.Get(); }
+    const std::shared_ptr<DefaultNamespace::PlayerData>& CharacterData() override { return playerDataAsset; }
+    engine::Vector2 StickAlong(const engine::Vector3& direction, float push) override;
     void StopPlayer(bool stop);
     void PlayerWin();
     void Roll();

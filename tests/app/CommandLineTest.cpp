@@ -22,6 +22,14 @@ TEST(CommandLine, ParsesAFullPlayLine) {
     EXPECT_EQ(CommandLine::Parse({"play", "--scene", "Arena", "--crowd", "200"}).play.crowd, 200);
 }
 
+TEST(CommandLine, PressesAreKeptInOrderAndTurnTheBotOn) {
+    auto cl = CommandLine::Parse({"play", "--scene", "Menu", "--press", "Niveles", "--press", "Celda1", "--press", "Niveles"});
+    ASSERT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.play.presses, (std::vector<std::string>{"Niveles", "Celda1", "Niveles"}));
+    EXPECT_TRUE(cl.play.bot);
+    EXPECT_EQ(CommandLine::Parse({"play", "--scene", "Menu", "--press"}).error, "--press needs a value");
+}
+
 TEST(CommandLine, DefaultsAreSixtyFramesAndSeedOne) {
     auto cl = CommandLine::Parse({"play", "--scene", "Level_1"});
     ASSERT_TRUE(cl.error.empty());

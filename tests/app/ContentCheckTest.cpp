@@ -32,8 +32,15 @@ TEST_F(ContentCheckTest, PathsMayIncludeTheContentFolder) {
 TEST_F(ContentCheckTest, AFolderChecksEveryFileUnderIt) {
     const std::string root = std::string(PB_TEST_FIXTURES) + "/app/content";
     app::CheckReport r = app::CheckContentFiles({root});
-    EXPECT_EQ(r.checked, 2) << "the two scenes; the build settings are not a content file";
-    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.checked, 3) << "the scenes; the build settings are not a content file";
+    ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_NE(r.errors[0].find("scenes/Broken.json"), std::string::npos) << r.errors[0];
     EXPECT_TRUE(app::CheckContentFiles({root + "/scenes/Fine.json"}).ok());
+}
+
+TEST_F(ContentCheckTest, AValueAComponentReportsAtLoadIsAnError) {
+    app::CheckReport r = app::CheckContentFiles({"scenes/LevelNine.json"});
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("scenes/LevelNine.json"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find("level 9 is not a story level"), std::string::npos) << r.errors[0];
 }

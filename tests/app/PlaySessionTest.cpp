@@ -105,6 +105,55 @@ TEST_F(PlaySessionTest, ASceneThatDoesNotLoadIsAnErrorNamingIt) {
 
 }  // namespace
 
+// Short runs of the menu through its buttons.
+TEST_F(PlaySessionTest, PressesFollowTheMenuThroughItsPanelsAndScenes) {
+    struct Case {
+        std::vector<std::string> presses;
+        std::string outcome, scene, line;
+    };
+    const Case cases[] = {
+        {{"Niveles"}, "done", "Menu", "levels: 1 open 0/12, 2 open 0/15, 3 locked 0/16, 4 locked 0/16, 5 locked 0/16"},
+        {{"Videos", "Creditos_Video"}, "left", "Creditos", "scene Creditos loaded"},
+        {{"Creditos", "Volver"}, "done", "Menu", "scene Creditos loaded"},
+        {{"Videos", "Historia", "Saltar"}, "left", "Level_1", "scene Intro loaded"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        app::PlayOptions o;
+        o.scene = "Menu";
+        o.bot = true;
+        o.presses = c.presses;
+        o.quiet = true;
+        o.dataDir = dir;
+        o.seconds = 60;
+        std::vector<std::string> lines;
+        app::PlayResult r = app::Play(o, {[&](const std::string& l) { lines.push_back(l); }, nullptr});
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.summary.outcome, c.outcome) << c.presses.back();
+        EXPECT_EQ(r.summary.scene, c.scene) << c.presses.back();
+        bool found = false;
+        for (const auto& l : lines) found = found || l.find(c.line) != std::string::npos;
+        EXPECT_TRUE(found) << c.line;
+    }
+}
+
+TEST_F(PlaySessionTest, NothingIsPressedUnderTheLoadingScreen) {
+    app::PlayOptions o;
+    o.scene = "Menu";
+    o.presses = {"Niveles", "Celda1", "Volver"};  // the panel stops taking presses, then the overlay covers it
+    o.bot = true;
+    o.quiet = true;
+    o.dataDir = dir;
+    o.seconds = 3;
+    std::vector<std::string> lines;
+    app::PlayResult r = app::Play(o, {[&](const std::string& l) { lines.push_back(l); }, nullptr});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.summary.outcome, "timeout");
+    EXPECT_EQ(r.summary.scene, "Level_1");
+    for (const auto& l : lines) EXPECT_EQ(l.find("pressed Volver"), std::string::npos) << l;
+}
+
+
 TEST_F(PlaySessionTest, AProfiledRunEndsWithTheStageTableAndKeepsItsHash) {
     app::PlayResult plain = app::Play(Arena(2));
     app::PlayOptions o = Arena(2);

@@ -134,6 +134,32 @@ TEST_F(WorldTest, DestroyingAParentDestroysItsChildrenAndEveryDisableComesFirst)
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
+// A child and its parent both asked to go in one frame (the child first or last) go once each.
+TEST_F(WorldTest, AnObjectAndItsChildDestroyedInOneFrameGoOnceEach) {
+    for (bool childFirst : {true, false}) {
+        GameObject* parent = world.CreateGameObject("p");
+        parent->AddComponent<Recorder>();
+        GameObject* child = world.CreateGameObject("c", parent);
+        child->AddComponent<Recorder>();
+        GameObject* grandchild = world.CreateGameObject("g", child);
+        grandchild->AddComponent<Recorder>();
+        Take();
+        if (childFirst) world.Destroy(child);
+        world.Destroy(parent);
+        if (!childFirst) world.Destroy(grandchild);
+        world.Step(1.0f / 60);
+        std::vector<std::string> endings = Take();
+        std::erase_if(endings, [](const std::string& c) {
+            return c.find("OnDisable") == std::string::npos && c.find("OnDestroy") == std::string::npos;
+        });
+        EXPECT_EQ(endings, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "g.OnDisable", "p.OnDestroy",
+                                                    "c.OnDestroy", "g.OnDestroy"}))
+            << (childFirst ? "child asked first" : "grandchild asked last");
+        EXPECT_EQ(world.objectCount(), 0u);
+        EXPECT_TRUE(world.roots().empty());
+    }
+}
+
 TEST_F(WorldTest, InactiveObjectWakesWhenFirstActivated) {
     world.BeginCreationBatch();
     GameObject* o = world.CreateGameObject("o");

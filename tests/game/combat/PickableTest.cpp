@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/player/Player.h"
 
 using DefaultNamespace::PlayerData;
 

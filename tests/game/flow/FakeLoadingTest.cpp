@@ -125,6 +125,16 @@ TEST(FakeLoading, ASlowLoadHoldsTheCountUntilItIsDone) {
     EXPECT_NEAR(took, 0.5 + 1.0 + 2.0 + 0.5, 0.2);
 }
 
+TEST(FakeLoading, ALongFrameAtTheLoadDoesNotEatTheCount) {
+    FlowTestWorld f;
+    FakeLoading* loader = f.MakeLoader();
+    loader->LoadScene("Level_1");
+    while (f.scenes().activeSceneName() != "Level_1") f.world.Step(kFrame);
+    f.world.Step(2.0f);  // the frame after the load took two seconds
+    const double after = f.StepUntil([&] { return f.counter->text() == "Loading: 100"; });
+    EXPECT_GT(after, 1.5) << "most of the count is still shown";
+}
+
 TEST(FakeLoading, OnlyTheFirstOfTwoRequestsInAFrameTakesEffect) {
     FlowTestWorld f;
     FakeLoading* loader = f.MakeLoader();

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/save/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/CanvasWin.h"
 #include "game/flow/CaratulaBTC.h"
@@ -131,6 +132,17 @@ TEST(GameEnding, WithoutASaveStateTheLevelStillEnds) {
     f.world.RunFor(4.1);
     EXPECT_TRUE(e.win->isShown());
     EXPECT_EQ(engine::PlayerPrefs::Current().GetInt("LastLevelCleared", 1), 1);
+}
+
+TEST(GameEnding, LeavingTheLevelDuringTheCelebrationDropsTheRest) {
+    FlowTestWorld f;
+    Ending e(f, 1, 0, 1);
+    e.counter->btcs = 2;
+    e.ending->FinishGame();
+    EXPECT_EQ(e.data().CoinsOf(1), 2) << "the saves come first";
+    ASSERT_TRUE(f.scenes().LoadSceneNow("Menu"));  // the level and its panel are gone
+    ASSERT_NO_FATAL_FAILURE(f.world.RunFor(5));
+    EXPECT_EQ(f.scenes().activeSceneName(), "Menu");
 }
 
 }  // namespace

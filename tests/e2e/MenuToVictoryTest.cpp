@@ -1,0 +1,109 @@
+// The game as a person plays it, through the program itself: from a fresh data directory the menu's
+// level selection leads to Level_1, the level is won, the coin record is stored and shown back at
+// the menu, and other runs of the program on the same directory see the same progress.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/save/PlayerPrefs.h"
+
+namespace {
+
+struct ProgramRun {
+    std::vector<std::string> lines;
+    std::string summary;  // the last line
+    bool Has(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // The last line holding `part`.
+    std::string Last(const std::string& part) const {
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (it->find(part) != std::string::npos) return *it;
+        return "";
+    }
+};
+
+class MenuToVictoryTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override { std::filesystem::remove_all(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    ProgramRun Play(const std::vector<std::string>& presses) const {
+        std::string command = std::string(PB_POCKETBRAWL) + " play --scene Menu --seconds 300 --data-dir '" + dir.string() + "'";
+        for (const auto& p : presses) command += " --press " + p;
+        command += " 2>/dev/null";
+        ProgramRun run;
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        if (!pipe) return run;
+        char buf[4096];
+        while (fgets(buf, sizeof buf, pipe.get())) {
+            std::string line(buf);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            run.lines.push_back(line);
+        }
+        if (!run.lines.empty()) run.summary = run.lines.back();
+        return run;
+    }
+    // The stored values, read after the program has closed the store.
+    int StoredInt(const std::string& key, int fallback) const { return engine::PlayerPrefs(dir).GetInt(key, fallback); }
+};
+
+TEST_F(MenuToVictoryTest, Level1WonFromTheMenuIsRecordedAndShownAgain) {
+    // A fresh installation: cells 1 and 2 open, through the selection into Level_1, won, back to
+    // the menu through the victory panel, and the selection opened again.
+    ProgramRun first = Play({"Niveles", "Celda1", "Victoria_Menu", "Niveles"});
+    ASSERT_FALSE(first.lines.empty());
+    EXPECT_NE(first.summary.find("outcome=won scene=Menu "), std::string::npos) << first.summary;
+    EXPECT_TRUE(first.Has("levels: 1 open 0/12, 2 open 0/15, 3 locked 0/16, 4 locked 0/16, 5 locked 0/16"));
+    EXPECT_TRUE(first.Has("loading screen for Level_1"));
+    EXPECT_TRUE(first.Has("scene Level_1 loaded"));
+    EXPECT_TRUE(first.Has("victory panel shown"));
+    EXPECT_TRUE(first.Has("loading screen for Menu"));
+
+    std::smatch saved;
+    const std::string savedLine = first.Last("saved Level1=");
+    ASSERT_TRUE(std::regex_search(savedLine, saved, std::regex("saved Level1=([0-9]+)"))) << "no coin record was saved";
+    const int coins = std::stoi(saved[1]);
+    EXPECT_GT(coins, 0);
+    EXPECT_FALSE(first.Has("saved LastLevelCleared")) << "clearing level 1 leaves the progress at its default 1";
+    const std::string shown = "levels: 1 open " + std::to_string(coins) + "/12, 2 open 0/15, 3 locked 0/16";
+    EXPECT_NE(first.Last("levels:").find(shown), std::string::npos) << first.Last("levels:");
+
+    EXPECT_EQ(StoredInt("Level1", -1), coins);
+    EXPECT_EQ(StoredInt("LastLevelCleared", 1), 1);
+
+    // A second run of the program on the same directory sees the record.
+    ProgramRun second = Play({"Niveles"});
+    EXPECT_NE(second.Last("levels:").find(shown), std::string::npos) << second.Last("levels:");
+
+    // With a cleared level 2 in the store, level 3 opens too.
+    {
+        engine::PlayerPrefs store(dir);
+        store.SetInt("LastLevelCleared", 2);
+        store.SetInt("Level2", 9);
+    }
+    ProgramRun third = Play({"Niveles"});
+    EXPECT_NE(third.Last("levels:").find(std::to_string(coins) + "/12, 2 open 9/15, 3 open 0/16, 4 locked 0/16"),
+              std::string::npos)
+        << third.Last("levels:");
+}
+
+TEST_F(MenuToVictoryTest, JugarStartsTheFirstLevelThroughTheLoadingScreen) {
+    ProgramRun run = Play({"Jugar"});
+    EXPECT_NE(run.summary.find("outcome=left scene=Level_1 "), std::string::npos) << run.summary;
+    EXPECT_TRUE(run.Has("pressed Jugar"));
+    EXPECT_TRUE(run.Has("loading screen for Level_1"));
+    EXPECT_TRUE(run.Has("loading screen done"));
+}
+
+}  // namespace
