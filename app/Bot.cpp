@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiScreen.h"
+#include "game/bosses/BossArea.h"
 #include "game/bosses/BossBase.h"
 #include "game/combat/AmmoPickup.h"
 #include "game/combat/GrenadeWeapon.h"
@@ -70,6 +71,7 @@ const Bot::Rule Bot::kRules[] = {
     &Bot::HoldFireOnTheTarget,
     &Bot::FetchHealth,
     &Bot::FetchAmmunition,
+    &Bot::HeadForTheArena,
     &Bot::LookForEnemies,
     // From here on there is an enemy in sight.
     &Bot::CloseInWithTheBat,
@@ -146,6 +148,13 @@ Bot::Screen Bot::Look() const {
     }
     s.healthPickup = Nearest<HealthPickup>(world_, s.me, settings_.sight, [](HealthPickup&) { return true; });
     s.ammoPickup = Nearest<AmmoPickup>(world_, s.me, settings_.sight, [](AmmoPickup&) { return true; });
+
+    for (auto* area : world_.FindObjectsOfType<DefaultNamespace::BossArea>())
+        if (!area->started() && area->siteTrigger && area->siteTrigger->enabled() &&
+            area->siteTrigger->gameObject().activeInHierarchy()) {
+            s.arenaEntrance = &area->siteTrigger->transform();
+            break;
+        }
 
     s.physics = world_.FindSystem<engine::PhysicsWorld>();
     for (const char* name : {"Player", "Enemy", "Sensor", "Ground", "Projectile"})
@@ -252,6 +261,15 @@ std::optional<std::string_view> Bot::FetchAmmunition(const Screen& s, InputFrame
     if (s.foe || s.bullets >= settings_.fewBullets || !s.ammoPickup) return std::nullopt;
     Walk(s, frame, Toward(s.me, s.ammoPickup->transform().position()));
     return "fetching ammunition";
+}
+
+// Nobody in sight and a boss's arena still ahead: on toward its entrance, as a player follows the
+// level forward.
+std::optional<std::string_view> Bot::HeadForTheArena(const Screen& s, InputFrame& frame) {
+    if (s.foe || !s.arenaEntrance) return std::nullopt;
+    backingOff_ = false;
+    Walk(s, frame, Toward(s.me, s.arenaEntrance->position()));
+    return "heading for the arena";
 }
 
 // Nobody in sight: on along the heading, turned where the way is blocked.

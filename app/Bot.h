@@ -17,6 +17,7 @@ namespace engine {
 class World;
 class GameObject;
 class PhysicsWorld;
+class Transform;
 }  // namespace engine
 
 namespace DefaultNamespace {
@@ -133,6 +134,8 @@ private:
         bool foeIsHealingBoss = false;
         engine::GameObject* reinforcement = nullptr;
         float reinforcementDistance = 0;
+        // The way into a boss's arena that is still to be entered, if the level has one.
+        const engine::Transform* arenaEntrance = nullptr;
         // The nearest pickups.
         HealthPickup* healthPickup = nullptr;
         AmmoPickup* ammoPickup = nullptr;
@@ -155,6 +158,7 @@ private:
     std::optional<std::string_view> HoldFireOnTheTarget(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> FetchHealth(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> FetchAmmunition(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> HeadForTheArena(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> LookForEnemies(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> CloseInWithTheBat(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> SwingTheBat(const Screen& s, InputFrame& frame);

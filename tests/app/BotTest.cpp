@@ -16,7 +16,9 @@
 #include "engine/data/TemplateRef.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/bosses/BossArea.h"
 #include "game/bosses/BossBase.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
@@ -203,6 +205,36 @@ TEST_F(BotTest, ShootsTheReinforcementsWhileTheBossHeals) {
     })) << "the reinforcement is still standing";
     EXPECT_TRUE(turned);
     EXPECT_TRUE(boss->isHealing) << "the boss was still healing, nearer, the whole time";
+}
+
+}  // namespace
+
+namespace {
+
+// With nobody about, a boss's arena still to be entered draws the bot to its entrance, and once
+// its sequence has started the entrance draws it no more.
+TEST_F(BotTest, HeadsForTheArenaEntranceWithNobodyAbout) {
+    RemoveAllEnemies();
+    engine::GameObject* entrance = world.CreateGameObject("EntradaArena");
+    entrance->transform().SetPosition(me() + Vector3(6, 0, 8));
+    auto* trigger = entrance->AddComponent<engine::BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetCenter({0, 1, 0});
+    trigger->SetSize({2, 2, 2});
+    auto* area = entrance->AddComponent<DefaultNamespace::BossArea>();
+    area->siteTrigger = engine::Ref<engine::BoxCollider>(trigger);
+    area->jumpAnimations = true;  // the plain pause: nothing else to play in this scene
+
+    const float from = engine::Vec3::HorizontalDistance(me(), entrance->transform().position());
+    bool headed = false;
+    ASSERT_TRUE(Play(10, [&] {
+        headed = headed || bot->intent() == "heading for the arena";
+        return area->started();
+    })) << "the bot never walked in (" << engine::Vec3::HorizontalDistance(me(), entrance->transform().position())
+        << " of " << from << " metres left)";
+    EXPECT_TRUE(headed);
+    Play(0.5f);
+    EXPECT_NE(bot->intent(), "heading for the arena") << "the entrance still draws it after the arena started";
 }
 
 }  // namespace
