@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/BossTimeline.h"
 #include "app/FlowTimeline.h"
 #include "engine/core/Ref.h"
 
@@ -26,8 +27,8 @@ namespace app {
 // The lines of a headless run: one per notable change, prefixed by the simulated time. It listens
 // to the fighters' damage (with what dealt it), the character's target and weapon changes, and
 // after each frame looks for deaths, heals, removals, drops and pickups, thrown and exploded
-// grenades, ammunition changes and scene loads, and (FlowTimeline) the loading screen, the panels,
-// pause and saves.
+// grenades, ammunition changes and scene loads, (FlowTimeline) the loading screen, the panels,
+// pause and saves, and (BossTimeline) the boss arenas, heals and battles.
 class Timeline {
 public:
     using Sink = std::function<void(const std::string&)>;
@@ -76,6 +77,7 @@ private:
     int bullets_ = -1;
     int grenadeCount_ = -1;
     FlowTimeline flow_;
+    BossTimeline bosses_;
 };
 
 }  // namespace app
