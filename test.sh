@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: the unit and scene tests, a bounded fuzz run of the
-# content loader, the soak run, and the unit tests and a shorter soak again under AddressSanitizer
-# + UBSan.
+# Builds the game and runs every test: the unit and scene tests, the game played from the menu,
+# a bounded fuzz run of the content loader, the soak run, and the unit tests and a shorter soak
+# again under AddressSanitizer + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -13,7 +13,7 @@ echo "== dev build ($(( $(date +%s) - start )) s)"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 echo "== tests (dev) ($(( $(date +%s) - start )) s)"
-ctest --test-dir build/dev -L unit -j "$jobs" --output-on-failure
+ctest --test-dir build/dev -L 'unit|e2e' -j "$jobs" --output-on-failure
 if ctest --test-dir build/dev -N -L soak | grep -q 'Total Tests: [1-9]'; then
   echo "== soak (dev) ($(( $(date +%s) - start )) s)"
   ctest --test-dir build/dev -L soak --output-on-failure
@@ -34,7 +34,7 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 echo "== tests (asan) ($(( $(date +%s) - start )) s)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan -L unit -j "$jobs" --output-on-failure
+  ctest --test-dir build/asan -L 'unit|e2e' -j "$jobs" --output-on-failure
 echo "== soak (asan, shorter; the leak check at exit judges) ($(( $(date +%s) - start )) s)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L soak --output-on-failure
