@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: the unit and scene tests, the game played from the menu,
-# a bounded fuzz run of the content loader, the soak run, and the unit tests and a shorter soak
-# again under AddressSanitizer + UBSan.
+# Level_1 won by the bot, a bounded fuzz run of the content loader, the soak run, and the unit
+# tests and a shorter soak again under AddressSanitizer + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -13,7 +13,7 @@ echo "== dev build ($(( $(date +%s) - start )) s)"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 echo "== tests (dev) ($(( $(date +%s) - start )) s)"
-ctest --test-dir build/dev -L 'unit|e2e' -j "$jobs" --output-on-failure
+ctest --test-dir build/dev -L 'unit|e2e|level' -j "$jobs" --output-on-failure
 if ctest --test-dir build/dev -N -L soak | grep -q 'Total Tests: [1-9]'; then
   echo "== soak (dev) ($(( $(date +%s) - start )) s)"
   ctest --test-dir build/dev -L soak --output-on-failure
