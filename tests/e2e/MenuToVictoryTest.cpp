@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/save/PlayerPrefs.h"
 
 namespace {
@@ -33,8 +35,11 @@ struct ProgramRun {
 
 class MenuToVictoryTest : public ::testing::Test {
 protected:
+    // Named after the test and this process: other builds of the game may run the same test on
+    // this machine at the same time, and must not clear or fill each other's store.
     std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                 "-" + std::to_string(getpid()));
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
