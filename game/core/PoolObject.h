@@ -55,8 +55,11 @@ private:
         if (owner == destroyableObject) destroyableObject = nullptr;
     }
 
+    // Ends the tie with the owner and forgets it: an owner the object is no longer tied to may go
+    // without telling it, and must not be reached later (when the pool itself goes, say).
     void Untie() {
         if (destroyableObject) destroyableObject->OnDestroyed.Remove(this, &PoolObject::DestroyedObject);
+        destroyableObject = nullptr;
     }
 
     bool isActive = false;

@@ -76,10 +76,10 @@ class ComponentIndexTest : public ::testing::Test {
 protected:
     World world;
     std::mt19937 random{7};
-    std::vector<GameObject*> objects;
+    std::vector<Ref<GameObject>> objects;  // weak: a destroyed object's memory is not read again
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
-    GameObject* Any() { return objects[static_cast<size_t>(Pick(static_cast<int>(objects.size())))]; }
+    GameObject* Any() { return objects[static_cast<size_t>(Pick(static_cast<int>(objects.size())))].Get(); }
 
     void AddSomeComponents(GameObject* o) {
         switch (Pick(5)) {
@@ -96,11 +96,11 @@ protected:
             GameObject* parent = objects.empty() || Pick(4) == 0 ? nullptr : Any();
             GameObject* o = world.CreateGameObject("o" + std::to_string(objects.size()), parent);
             AddSomeComponents(o);
-            objects.push_back(o);
+            objects.emplace_back(o);
         }
     }
     void Forget() {
-        std::erase_if(objects, [](GameObject* o) { return !Object::IsAlive(o->handle()); });
+        std::erase_if(objects, [](const Ref<GameObject>& o) { return o.IsNull(); });
     }
 };
 

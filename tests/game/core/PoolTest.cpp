@@ -119,4 +119,5 @@ TEST_F(PoolTest, TakingBackEndsTheTieWithTheOwner) {
     EXPECT_EQ(owner.OnDestroyed.Count(), 0u);
     owner.Die();  // reaches nothing
     EXPECT_FALSE(pool.objects()[0]->IsActive());
+    EXPECT_EQ(pool.objects()[0]->destroyableOwner(), nullptr) << "the owner is forgotten and may go before the pool";
 }

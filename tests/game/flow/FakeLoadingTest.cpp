@@ -209,10 +209,10 @@ TEST(FakeLoading, IsBusyReadsFalseWithoutALoader) {
 TEST(FakeLoading, ASecondLoaderDestroysItselfAndTheFirstSurvivesLoads) {
     FlowTestWorld f;
     FakeLoading* first = f.MakeLoader();
-    FakeLoading* second = f.MakeLoader();
+    engine::Ref<FakeLoading> second(f.MakeLoader());
     EXPECT_EQ(FakeLoading::Instance.Get(), first);
     f.Frames(1);
-    EXPECT_FALSE(engine::Ref<FakeLoading>(second)) << "the copy is gone";
+    EXPECT_FALSE(second) << "the copy is gone";
     first->LoadScene("Level_1");
     EXPECT_GT(f.StepUntil([&] { return !first->isWorking; }), 2.0);
     EXPECT_EQ(FakeLoading::Instance.Get(), first);

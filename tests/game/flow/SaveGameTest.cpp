@@ -19,9 +19,9 @@ TEST(SaveGame, TheFirstReadsTheStoreAndCopiesGiveWay) {
     EXPECT_EQ(SaveGame::Data()->lastLevelCleared, 3);
 
     SaveGame::Data()->SaveLevelLastLevelCleared(4);
-    SaveGame* copy = f.MakeSaveGame();
+    engine::Ref<SaveGame> copy(f.MakeSaveGame());
     f.Frames(1);
-    EXPECT_FALSE(engine::Ref<SaveGame>(copy));
+    EXPECT_FALSE(copy);
     EXPECT_EQ(SaveGame::Instance.Get(), first);
     EXPECT_EQ(SaveGame::Data()->lastLevelCleared, 4) << "the state is never read again";
 }
