@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and plays it headless. With no arguments the bot fights the arena; options are
-# added to that run ("./run.sh --seed 3 --record run.json"); a command replaces it
+# Builds the game and plays it. With no arguments: the arena in a window for you to play where a
+# display is present, else the bot fighting it headless. Options are added to that run
+# ("./run.sh --bot", "./run.sh --seed 3 --record run.json"); a command replaces it
 # ("./run.sh play --scene Sandbox --seconds 5", "./run.sh scenes").
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,6 +9,10 @@ cd "$(dirname "$0")"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target pocketbrawl
 if [ "$#" -eq 0 ] || [ "${1#-}" != "$1" ]; then
-  set -- play --scene Arena --bot "$@"
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    set -- play --scene Arena "$@"
+  else
+    set -- play --scene Arena --bot "$@"
+  fi
 fi
 exec ./build/dev/app/pocketbrawl "$@"

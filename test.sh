@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: the unit and scene tests, the game played from the menu,
-# Level_1 won by the bot, a bounded fuzz run of the content loader, the soak run, and the unit
-# tests and a shorter soak again under AddressSanitizer + UBSan.
+# Level_1 won by the bot, the window's tests under Xvfb, a bounded fuzz run of the content loader,
+# the soak run, and the unit tests, the game from the menu, the window's tests and a shorter soak
+# again under AddressSanitizer + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -14,6 +15,9 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 echo "== tests (dev) ($(( $(date +%s) - start )) s)"
 ctest --test-dir build/dev -L 'unit|e2e|level' -j "$jobs" --output-on-failure
+# The window's tests draw with Mesa's software GL on a virtual X display.
+echo "== window tests (dev, under Xvfb) ($(( $(date +%s) - start )) s)"
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build/dev -L window -j "$jobs" --output-on-failure
 if ctest --test-dir build/dev -N -L soak | grep -q 'Total Tests: [1-9]'; then
   echo "== soak (dev) ($(( $(date +%s) - start )) s)"
   ctest --test-dir build/dev -L soak --output-on-failure
@@ -35,6 +39,11 @@ cmake --build --preset asan -j "$jobs"
 echo "== tests (asan) ($(( $(date +%s) - start )) s)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L 'unit|e2e' -j "$jobs" --output-on-failure
+# The GL and dbus libraries leave leak reports at exit that no suppression by library name
+# matches: the window's tests run with the leak check off (every other error still stops them).
+echo "== window tests (asan, under Xvfb, leak check off) ($(( $(date +%s) - start )) s)"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build/asan -L window -j "$jobs" --output-on-failure
 echo "== soak (asan, shorter; the leak check at exit judges) ($(( $(date +%s) - start )) s)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L soak --output-on-failure

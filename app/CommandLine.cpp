@@ -29,6 +29,8 @@ std::string CommandLine::Usage() {
     return "usage:\n"
            "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
            "                   [--press BUTTON]... [--record FILE] [--replay FILE] [--quiet] [--profile] [--crowd N]\n"
+           "                   [--headless] [--screenshot FILE.png --at SECONDS]\n"
+           "  pocketbrawl map --scene NAME --out FILE.png [--size PIXELS]\n"
            "  pocketbrawl scenes\n"
            "  pocketbrawl check FILE|FOLDER...\n";
 }
@@ -51,12 +53,40 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         if (cl.files.empty()) cl.error = "check needs at least one file";
         return cl;
     }
+    if (verb == "map") {
+        cl.command = Command::Map;
+        MapOptions& m = cl.map;
+        for (size_t i = 1; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (i + 1 >= args.size()) {
+                cl.error = a + " needs a value";
+                return cl;
+            }
+            const std::string& v = args[++i];
+            if (a == "--scene") {
+                m.scene = v;
+            } else if (a == "--out") {
+                m.out = v;
+            } else if (a == "--size") {
+                if (!ParseInteger(v, m.size) || m.size < 64 || m.size > 8192) {
+                    cl.error = "--size needs a whole number from 64 to 8192, got \"" + v + "\"";
+                    return cl;
+                }
+            } else {
+                cl.error = "unknown option \"" + a + "\"";
+                return cl;
+            }
+        }
+        if (m.scene.empty() || m.out.empty()) cl.error = "map needs --scene NAME and --out FILE";
+        return cl;
+    }
     if (verb != "play") {
         cl.error = "unknown command \"" + verb + "\"";
         return cl;
     }
     cl.command = Command::Play;
     PlayOptions& p = cl.play;
+    bool atGiven = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -72,6 +102,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             p.quiet = true;
         } else if (a == "--bot") {
             p.bot = true;
+        } else if (a == "--headless") {
+            p.headless = true;
+        } else if (a == "--screenshot") {
+            std::string file;
+            if (!value(file)) return cl;
+            p.screenshot = file;
+        } else if (a == "--at") {
+            if (!value(v)) return cl;
+            if (!ParseDouble(v, p.at) || p.at < 0) {
+                cl.error = "--at needs a number of seconds, 0 or more, got \"" + v + "\"";
+                return cl;
+            }
+            atGiven = true;
         } else if (a == "--press") {
             if (!value(v)) return cl;
             p.presses.push_back(v);
@@ -123,6 +166,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (p.scene.empty() && !p.replay) cl.error = "play needs --scene NAME (or --replay FILE)";
     if (p.record && p.replay) cl.error = "--record and --replay cannot be used together";
     if (p.bot && p.replay) cl.error = "--bot and --replay cannot be used together";
+    if (atGiven && !p.screenshot) cl.error = "--at needs --screenshot FILE";
     // A recording keeps the scene, not the crowd added to it.
     if (p.crowd > 0 && (p.record || p.replay)) cl.error = "--crowd cannot be used with --record or --replay";
     return cl;

@@ -22,14 +22,27 @@ struct PlayOptions {
     int crowd = 0;         // enemies kept alive by a respawning spawner added to the scene
     // On-screen buttons for the bot to press, by object name, in order, each once it is reachable.
     std::vector<std::string> presses;
+    // The window: --headless plays without one even where a display is present; --screenshot
+    // FILE --at S writes the frame at S seconds as a PNG (offscreen, with or without a display).
+    bool headless = false;
+    std::optional<std::string> screenshot;
+    double at = 0.0;
+};
+
+// What `pocketbrawl map` was asked to draw: a scene from above, into a PNG.
+struct MapOptions {
+    std::string scene;
+    std::string out;
+    int size = 1024;  // pixels along the longer side
 };
 
 // The parsed command line of the pocketbrawl program. A bad command line gives `error` and the
 // program exits with code 2.
 struct CommandLine {
-    enum class Command { Play, Scenes, Check, Help };
+    enum class Command { Play, Scenes, Check, Map, Help };
     Command command = Command::Help;
     PlayOptions play;
+    MapOptions map;
     std::vector<std::string> files;  // for `check`
     std::string error;
 

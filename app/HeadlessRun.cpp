@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "engine/core/Application.h"
 #include "engine/core/StateHasher.h"
 #include "engine/core/World.h"
 
@@ -50,10 +51,17 @@ RunSummary RunHeadless(engine::World& world, const RunSettings& settings, const 
     double wallStart = WallSeconds();
     RunSummary summary;
     uint64_t frame = 0;
+    engine::Application::ClearQuitRequest();
     for (; frame < maxFrames; ++frame) {
         if (hooks.beforeFrame) hooks.beforeFrame(frame);
         world.Step(dt);
         progress.Update(world.time().unscaledTime, limit, frame + 1);
+        // The game's own way out (the menu's exit button) ends the run.
+        if (engine::Application::quitRequested()) {
+            summary.outcome = "left";
+            ++frame;
+            break;
+        }
         if (hooks.outcome) {
             if (auto o = hooks.outcome()) {
                 summary.outcome = *o;

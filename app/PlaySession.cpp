@@ -90,6 +90,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
             input = bot->Decide();
             if (timeline && bot->pressesMade() > before) timeline->Note("pressed " + options.presses[before]);
         }
+        if (hooks.person && !options.replay) hooks.person(world, input);
         driver.Apply(input);
         if (options.record) recording.frames.push_back(input);
     };
@@ -124,7 +125,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
         }
         return std::nullopt;
     };
-    result.summary = RunHeadless(world, settings, run);
+    result.summary = hooks.run ? hooks.run(world, settings, run) : RunHeadless(world, settings, run);
     result.summary.scene = world.GetSystem<engine::SceneManager>().activeSceneName();
     if (engine::FrameProfile* profile = world.profile()) result.profile = profile->Table();
     if (options.record && !recording.Save(*options.record, &result.error)) return result;

@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/InputRecording.h"
 
 namespace engine {
 class World;
@@ -26,6 +27,10 @@ struct PlayResult {
 struct PlayHooks {
     std::function<void(const std::string&)> timeline;  // each timeline line; none: not kept
     std::function<void(engine::World&)> afterLoad;     // a change to the scene before the first frame
+    // The loop that steps the world (the window's); none: headless.
+    std::function<RunSummary(engine::World&, const RunSettings&, const RunHooks&)> run;
+    // Adds what a person at the window gives to a frame's input (not during a replay).
+    std::function<void(engine::World&, InputFrame&)> person;
 };
 
 // A scene of the build list by name, or a test scene file scenes/NAME.json.

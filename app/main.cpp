@@ -1,11 +1,13 @@
-// pocketbrawl: plays the game's scenes headless from the command line.
+// pocketbrawl: plays the game's scenes in a window, or headless, from the command line.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/MapPicture.h"
 #include "app/PlaySession.h"
+#include "app/WindowPlayer.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
@@ -36,8 +38,25 @@ int Check(const std::vector<std::string>& files) {
 int PlayScene(const app::PlayOptions& options) {
     app::PlayHooks hooks;
     hooks.timeline = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    // A window where a display is there to show it; a picture is drawn offscreen either way, so
+    // that it comes out the same on every machine.
+    std::unique_ptr<app::WindowPlayer> window;
+    if (options.screenshot || (!options.headless && engine::Window::DisplayPresent())) {
+        app::WindowPlayOptions wo;
+        wo.window.offscreen = options.screenshot.has_value();
+        wo.screenshot = options.screenshot;
+        wo.at = options.at;
+        wo.paced = !options.screenshot;
+        wo.sound = !options.screenshot;
+        std::string error;
+        window = app::WindowPlayer::Open(wo, error);
+        if (!window) return Fail(error);
+        window->Attach(hooks);
+    }
     app::PlayResult r = app::Play(options, hooks);
     if (!r.ok) return Fail(r.error);
+    if (window && options.screenshot && !window->screenshotTaken())
+        return Fail(window->error().empty() ? "the run ended before the screenshot frame" : window->error());
     std::printf("%s\n", r.summary.Format().c_str());
     if (!r.profile.empty()) std::printf("%s", r.profile.c_str());
     return 0;
@@ -57,6 +76,11 @@ int main(int argc, char** argv) {
         case app::CommandLine::Command::Scenes: return ListScenes();
         case app::CommandLine::Command::Check: return Check(cl.files);
         case app::CommandLine::Command::Play: return PlayScene(cl.play);
+        case app::CommandLine::Command::Map: {
+            std::string error;
+            if (!app::MapPicture::Write(cl.map, error)) return Fail(error);
+            return 0;
+        }
     }
     return 2;
 }

@@ -4,7 +4,34 @@
 
 namespace engine {
 
-void Input::SetAxis(const std::string& name, float value) { axes_[name] = std::clamp(value, -1.0f, 1.0f); }
+namespace {
+// Mouse movement is a distance, not a stick's deflection.
+bool IsMouseAxis(std::string_view name) { return name == "Mouse X" || name == "Mouse Y"; }
+}  // namespace
+
+void Input::SetAxis(const std::string& name, float value) {
+    axes_[name] = IsMouseAxis(name) ? value : std::clamp(value, -1.0f, 1.0f);
+}
+
+const std::vector<std::string>& Input::KeyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (char c = 'a'; c <= 'z'; ++c) n.emplace_back(1, c);
+        for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
+        for (const char* k : {"space", "return", "escape", "tab", "backspace", "left", "right", "up", "down",
+                              "home", "end", "page up", "page down", "insert", "delete", "left shift",
+                              "right shift", "left ctrl", "right ctrl", "left alt", "right alt"})
+            n.emplace_back(k);
+        for (int i = 1; i <= 12; ++i) n.push_back("f" + std::to_string(i));
+        return n;
+    }();
+    return names;
+}
+
+bool Input::IsKeyName(std::string_view key) {
+    const auto& names = KeyNames();
+    return std::find(names.begin(), names.end(), key) != names.end();
+}
 
 void Input::SetKey(const std::string& key, bool down) {
     bool was = next_.count(key) > 0;
@@ -39,6 +66,7 @@ float Input::GetAxis(std::string_view name) const {
     auto key = [this](const char* k) { return held_.count(k) ? 1.0f : 0.0f; };
     if (name == "Horizontal") v += key("d") + key("right") - key("a") - key("left");
     else if (name == "Vertical") v += key("w") + key("up") - key("s") - key("down");
+    else if (IsMouseAxis(name)) return v;
     return std::clamp(v, -1.0f, 1.0f);
 }
 

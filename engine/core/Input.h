@@ -4,11 +4,19 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
-// Keys by name: "space", "e", "q", "p", "a".."z", "0".."9", "left", "right", "up", "down",
-// "escape", "return", "left shift". Buttons by name: "Fire1", "Jump"... Mouse buttons 0..2.
+// Keys by name, as KeyNames() lists them: "a".."z", "0".."9", "space", "return", "escape",
+// "tab", "backspace", "left", "right", "up", "down", "home", "end", "page up", "page down",
+// "insert", "delete", "left shift", "right shift", "left ctrl", "right ctrl", "left alt",
+// "right alt", "f1".."f12". Buttons by name: "Fire1", "Jump"... Mouse buttons 0..2.
+// Axes by name: "Horizontal" and "Vertical" (-1..1, with their keys), "Mouse X" and "Mouse Y"
+// (the mouse's movement this frame, not clamped).
+//
+// The cursor state (locked to the window, visible) is set by the game (a free camera locks it)
+// and obeyed by the window.
 //
 // Tests, the bot, a replay or the window set the state between frames; the frame latches it at
 // its start, so "pressed this frame" is true for exactly one frame per press (also for a press
@@ -40,6 +48,16 @@ public:
     // The frame calls this first.
     void BeginFrame();
 
+    // ---- the cursor, set by the game, obeyed by the window
+    bool cursorLocked() const { return cursorLocked_; }
+    void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorVisible() const { return cursorVisible_; }
+    void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+    // Every key name the game may read; the window maps its keys to these.
+    static const std::vector<std::string>& KeyNames();
+    static bool IsKeyName(std::string_view key);
+
     const std::unordered_map<std::string, float>& axes() const { return axes_; }
     const std::unordered_set<std::string>& heldKeys() const { return held_; }
 
@@ -51,6 +69,8 @@ private:
     std::unordered_set<std::string> held_;         // latched for this frame
     std::unordered_set<std::string> pressed_;
     std::unordered_set<std::string> released_;
+    bool cursorLocked_ = false;
+    bool cursorVisible_ = true;
 };
 
 }  // namespace engine

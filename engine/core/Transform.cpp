@@ -25,8 +25,32 @@ Vector3 Transform::position() const {
     return Vector3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1));
 }
 
+void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    MarkChanged();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    Quaternion n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    MarkChanged();
+}
+
+void Transform::MarkChanged() {
+    hasChanged_ = true;
+    for (Transform* c : children_) c->MarkChanged();
+}
+
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p;
+    SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -34,7 +58,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

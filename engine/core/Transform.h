@@ -15,11 +15,18 @@ class Transform final : public Component {
     PB_COMPONENT(Transform)
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p);
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q);
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s);
+
+    // True once the placement (position, rotation, scale, parent) of this transform or of one of
+    // its parents has changed, by a script, physics, an agent or a parent's move; a new transform
+    // starts changed. The engine never clears it: a reader that wants the next change clears it.
+    // Setting a value equal to the current one is no change.
+    bool hasChanged() const { return hasChanged_; }
+    void SetHasChanged(bool changed) { hasChanged_ = changed; }
 
     Vector3 position() const;
     void SetPosition(const Vector3& worldPosition);
@@ -59,11 +66,14 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // Marks this transform and everything below it as changed.
+    void MarkChanged();
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    bool hasChanged_ = true;
 };
 
 }  // namespace engine

@@ -233,6 +233,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
         t.localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
     }
+    t.MarkChanged();
     OnActiveChanged(object);
 }
 

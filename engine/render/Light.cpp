@@ -8,7 +8,7 @@ namespace engine {
 PB_REGISTER_COMPONENT(Light)
 
 void Light::Describe(Fields& f) {
-    f.Field("type", type_);
+    f.Field("lightType", type_);  // "type" names the component in a scene file
     f.Field("color", color_);
     f.Field("intensity", intensity_);
     f.Field("range", range_);

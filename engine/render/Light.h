@@ -8,7 +8,7 @@
 namespace engine {
 
 // A light source; `enabled` (or its object's activation) switches it.
-// Authored fields: "type" (Directional, Point, Spot), "color", "intensity" (default 1), "range"
+// Authored fields: "lightType" (Directional, Point, Spot; "type" is taken by the component), "color", "intensity" (default 1), "range"
 // (metres, point and spot lights, default 10), "spotAngle" (degrees, default 30).
 class Light : public Behaviour {
     PB_COMPONENT(Light)

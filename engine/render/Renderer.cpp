@@ -8,21 +8,46 @@
 namespace engine {
 
 void Renderer::Describe(Fields& f) {
-    f.Field("material", sharedMaterial_);
+    f.Field("materials", sharedMaterials_);
     f.Field("castShadows", castShadows_);
+    f.Field("shape", shape_);
 }
 
-Material& Renderer::material() {
-    if (!instance_) {
-        instance_ = sharedMaterial_ ? sharedMaterial_->Clone() : std::make_shared<Material>();
-        if (!sharedMaterial_) instance_->SetName(gameObject().name() + " (material)");
+Material& Renderer::material(size_t i) {
+    if (instances_.size() < materialCount()) instances_.resize(materialCount());
+    if (i >= instances_.size()) i = instances_.size() - 1;  // out of range: the last slot, never past it
+    auto& instance = instances_[i];
+    if (!instance) {
+        const auto& shared = i < sharedMaterials_.size() ? sharedMaterials_[i] : nullptr;
+        instance = shared ? shared->Clone() : std::make_shared<Material>();
+        if (!shared) instance->SetName(gameObject().name() + " (material)");
     }
-    return *instance_;
+    return *instance;
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return sharedMaterials_.empty() ? nullptr : sharedMaterials_.front();
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    sharedMaterial_ = std::move(material);
-    instance_.reset();
+    std::vector<std::shared_ptr<Material>> one;
+    if (material) one.push_back(std::move(material));
+    SetSharedMaterials(std::move(one));
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    sharedMaterials_ = std::move(materials);
+    instances_.clear();
+}
+
+bool Renderer::hasMaterialInstance() const {
+    for (auto& m : instances_)
+        if (m) return true;
+    return false;
+}
+
+void Renderer::SetColorOfAll(const Color& color) {
+    for (size_t i = 0; i < materialCount(); ++i) material(i).SetColor(color);
 }
 
 }  // namespace engine

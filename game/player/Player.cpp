@@ -231,7 +231,7 @@ void Player::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCaus
 }
 
 void Player::TintMaterials(const engine::Color& color) {
-    if (auto* r = skinnedMeshRenderer.Get()) r->material().SetColor(color);
+    if (auto* r = skinnedMeshRenderer.Get()) r->SetColorOfAll(color);
 }
 
 void Player::RestoreColor() { TintMaterials({1, 1, 1, 1}); }

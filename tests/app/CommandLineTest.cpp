@@ -58,6 +58,26 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"play", "--scene", "A", "--crowd", "200", "--record", "r"}, "--crowd cannot be used with --record or --replay"},
         {{"check"}, "check needs at least one file"},
         {{"scenes", "x"}, "scenes takes no arguments"},
+        {{"play", "--scene", "A", "--at", "2"}, "--at needs --screenshot FILE"},
+        {{"play", "--scene", "A", "--screenshot", "a.png", "--at", "-1"}, "--at needs a number of seconds, 0 or more, got \"-1\""},
+        {{"map", "--scene", "A"}, "map needs --scene NAME and --out FILE"},
+        {{"map", "--scene", "A", "--out"}, "--out needs a value"},
+        {{"map", "--scene", "A", "--out", "m.png", "--size", "9"}, "--size needs a whole number from 64 to 8192, got \"9\""},
+        {{"map", "--scene", "A", "--out", "m.png", "--bot", "x"}, "unknown option \"--bot\""},
     };
     for (const auto& c : cases) EXPECT_EQ(CommandLine::Parse(c.args).error, c.error);
+}
+
+TEST(CommandLine, TheWindowsOptionsAndTheMap) {
+    auto cl = CommandLine::Parse({"play", "--scene", "Arena", "--headless", "--screenshot", "a.png", "--at", "2.5"});
+    ASSERT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_TRUE(cl.play.headless);
+    EXPECT_EQ(*cl.play.screenshot, "a.png");
+    EXPECT_DOUBLE_EQ(cl.play.at, 2.5);
+    auto map = CommandLine::Parse({"map", "--scene", "Arena", "--out", "m.png", "--size", "640"});
+    ASSERT_TRUE(map.error.empty()) << map.error;
+    EXPECT_EQ(map.command, CommandLine::Command::Map);
+    EXPECT_EQ(map.map.scene, "Arena");
+    EXPECT_EQ(map.map.out, "m.png");
+    EXPECT_EQ(map.map.size, 640);
 }

@@ -127,7 +127,9 @@ TEST_F(PlaySessionTest, PressesFollowTheMenuThroughItsPanelsAndScenes) {
         o.dataDir = dir;
         o.seconds = 60;
         std::vector<std::string> lines;
-        app::PlayResult r = app::Play(o, {[&](const std::string& l) { lines.push_back(l); }, nullptr});
+        app::PlayHooks hooks;
+        hooks.timeline = [&](const std::string& l) { lines.push_back(l); };
+        app::PlayResult r = app::Play(o, hooks);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.summary.outcome, c.outcome) << c.presses.back();
         EXPECT_EQ(r.summary.scene, c.scene) << c.presses.back();
@@ -135,6 +137,20 @@ TEST_F(PlaySessionTest, PressesFollowTheMenuThroughItsPanelsAndScenes) {
         for (const auto& l : lines) found = found || l.find(c.line) != std::string::npos;
         EXPECT_TRUE(found) << c.line;
     }
+}
+
+TEST_F(PlaySessionTest, TheMenusExitButtonEndsTheRun) {
+    app::PlayOptions o;
+    o.scene = "Menu";
+    o.presses = {"Salir"};
+    o.bot = true;
+    o.quiet = true;
+    o.dataDir = dir;
+    o.seconds = 60;
+    app::PlayResult r = app::Play(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.summary.outcome, "left");
+    EXPECT_LT(r.summary.simSeconds, 5.0) << "not played on to the limit";
 }
 
 TEST_F(PlaySessionTest, NothingIsPressedUnderTheLoadingScreen) {
@@ -146,7 +162,9 @@ TEST_F(PlaySessionTest, NothingIsPressedUnderTheLoadingScreen) {
     o.dataDir = dir;
     o.seconds = 3;
     std::vector<std::string> lines;
-    app::PlayResult r = app::Play(o, {[&](const std::string& l) { lines.push_back(l); }, nullptr});
+    app::PlayHooks hooks;
+    hooks.timeline = [&](const std::string& l) { lines.push_back(l); };
+    app::PlayResult r = app::Play(o, hooks);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.summary.outcome, "timeout");
     EXPECT_EQ(r.summary.scene, "Level_1");
@@ -184,7 +202,7 @@ TEST_F(PlaySessionTest, ACrowdIsAddedToTheArena) {
 // enemies, their navigation, physics, contacts and random draws all feed it. A change that moves it
 // says why in its commit and puts the new value here.
 TEST_F(PlaySessionTest, TheArenaLeftAloneReachesItsPinnedHash) {
-    constexpr uint64_t kPinned = 0x756afa4fb51b3b7bull;
+    constexpr uint64_t kPinned = 0x67b88e78124a0e2aull;
     app::PlayOptions o = Arena(1);
     o.bot = false;
     o.seconds = 10;

@@ -76,10 +76,11 @@ class ComponentIndexTest : public ::testing::Test {
 protected:
     World world;
     std::mt19937 random{7};
-    std::vector<Ref<GameObject>> objects;  // weak: a destroyed object's memory is not read again
+    std::vector<GameObject*> objects;
+    std::vector<Handle> handles;  // of each of `objects`
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
-    GameObject* Any() { return objects[static_cast<size_t>(Pick(static_cast<int>(objects.size())))].Get(); }
+    GameObject* Any() { return objects[static_cast<size_t>(Pick(static_cast<int>(objects.size())))]; }
 
     void AddSomeComponents(GameObject* o) {
         switch (Pick(5)) {
@@ -96,11 +97,20 @@ protected:
             GameObject* parent = objects.empty() || Pick(4) == 0 ? nullptr : Any();
             GameObject* o = world.CreateGameObject("o" + std::to_string(objects.size()), parent);
             AddSomeComponents(o);
-            objects.emplace_back(o);
+            objects.push_back(o);
+            handles.push_back(o->handle());
         }
     }
+    // Drops the objects that were destroyed (by their handles: a destroyed object is not read).
     void Forget() {
-        std::erase_if(objects, [](const Ref<GameObject>& o) { return o.IsNull(); });
+        size_t kept = 0;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (!Object::IsAlive(handles[i])) continue;
+            objects[kept] = objects[i];
+            handles[kept++] = handles[i];
+        }
+        objects.resize(kept);
+        handles.resize(kept);
     }
 };
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -47,6 +50,109 @@ TEST(Renderer, WithoutASharedMaterialItGetsAWhiteOneOfItsOwn) {
     a->material().SetColor(kRed);
     EXPECT_EQ(b->material().color(), kWhite);
     EXPECT_TRUE(a->castShadows());
+}
+
+
+// Resolves {"asset": "body"} and {"asset": "eyes"} to two materials of its own.
+struct TwoMaterials : LoadContext {
+    std::shared_ptr<Material> body = std::make_shared<Material>();
+    std::shared_ptr<Material> eyes = std::make_shared<Material>();
+    Object* ResolveReference(const Json&) override { return nullptr; }
+    std::shared_ptr<Asset> ResolveAsset(const Json& v) override {
+        return v["asset"] == "body" ? body : v["asset"] == "eyes" ? eyes : nullptr;
+    }
+};
+
+void Read(Renderer& r, const char* json, LoadContext& ctx) {
+    detail::ReadRecord([&r](Fields& f) { r.Describe(f); }, Json::parse(json), ctx);
+}
+
+TEST(Renderer, ReadsSeveralMaterialsAndTheFirstIsTheOneMaterial) {
+    World world;
+    TwoMaterials ctx;
+    ctx.body->SetColor(Color{0.5f, 0.5f, 0.5f, 1});
+    ctx.eyes->EnableKeyword("_EMISSION");
+    auto* r = world.CreateGameObject("zombie")->AddComponent<SkinnedMeshRenderer>();
+    Read(*r, R"({"materials": [{"asset": "body"}, {"asset": "eyes"}]})", ctx);
+    ASSERT_EQ(r->materialCount(), 2u);
+    EXPECT_EQ(r->sharedMaterial(), ctx.body);
+    EXPECT_EQ(&r->material(), &r->material(0));
+    EXPECT_EQ(r->material().color(), ctx.body->color());
+    EXPECT_TRUE(r->material(1).IsKeywordEnabled("_EMISSION"));
+    EXPECT_EQ(&r->material(7), &r->material(1)) << "an index past the end stays on the last slot";
+}
+
+TEST(Renderer, TintingAllReachesEveryMaterialButNoSharedOne) {
+    World world;
+    TwoMaterials ctx;
+    auto* r = world.CreateGameObject("player")->AddComponent<SkinnedMeshRenderer>();
+    Read(*r, R"({"materials": [{"asset": "body"}, {"asset": "eyes"}]})", ctx);
+    r->SetColorOfAll(kRed);
+    EXPECT_EQ(r->material(0).color(), kRed);
+    EXPECT_EQ(r->material(1).color(), kRed);
+    EXPECT_EQ(ctx.body->color(), kWhite);
+    EXPECT_EQ(ctx.eyes->color(), kWhite);
+
+    auto* bare = world.CreateGameObject("crate")->AddComponent<MeshRenderer>();
+    bare->SetColorOfAll(kRed);
+    EXPECT_EQ(bare->materialCount(), 1u);
+    EXPECT_EQ(bare->material().color(), kRed);
+}
+
+TEST(Renderer, AuthoredShapeIsDrawnAsWritten) {
+    World world;
+    TwoMaterials ctx;
+    auto* r = world.CreateGameObject("barrel")->AddComponent<MeshRenderer>();
+    r->gameObject().AddComponent<BoxCollider>();
+    Read(*r, R"({"shape": {"kind": "Cylinder", "size": [1, 2, 1], "center": [0, 1, 0]}})", ctx);
+    RenderShape s = r->drawnShape();
+    EXPECT_EQ(s.kind, RenderShape::Kind::Cylinder) << "an authored shape wins over the collider";
+    EXPECT_EQ(s.size, (Vector3{1, 2, 1}));
+    EXPECT_EQ(s.center, (Vector3{0, 1, 0}));
+
+    Read(*r, R"({"shape": {"kind": "Mesh", "mesh": "Helicopter"}})", ctx);
+    EXPECT_EQ(r->drawnShape().kind, RenderShape::Kind::Mesh);
+    EXPECT_EQ(r->drawnShape().mesh, "Helicopter");
+}
+
+TEST(Renderer, UnknownShapeKindIsAnErrorNamingIt) {
+    World world;
+    TwoMaterials ctx;
+    auto* r = world.CreateGameObject("thing")->AddComponent<MeshRenderer>();
+    try {
+        Read(*r, R"({"shape": {"kind": "Cone"}})", ctx);
+        FAIL() << "expected an error";
+    } catch (const FieldError& e) {
+        EXPECT_NE(std::string(e.what()).find("shape"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Cone"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Renderer, WithoutAShapeItTakesTheCollidersOne) {
+    World world;
+    auto* boxed = world.CreateGameObject("crate")->AddComponent<MeshRenderer>();
+    auto* box = boxed->gameObject().AddComponent<BoxCollider>();
+    box->SetSize({2, 3, 4});
+    box->SetCenter({0, 1.5f, 0});
+    EXPECT_EQ(boxed->drawnShape().kind, RenderShape::Kind::Box);
+    EXPECT_EQ(boxed->drawnShape().size, (Vector3{2, 3, 4}));
+    EXPECT_EQ(boxed->drawnShape().center, (Vector3{0, 1.5f, 0}));
+
+    auto* ball = world.CreateGameObject("ball")->AddComponent<MeshRenderer>();
+    ball->gameObject().AddComponent<SphereCollider>()->SetRadius(0.25f);
+    EXPECT_EQ(ball->drawnShape().kind, RenderShape::Kind::Sphere);
+    EXPECT_EQ(ball->drawnShape().size, (Vector3{0.5f, 0.5f, 0.5f}));
+
+    auto* log = world.CreateGameObject("log")->AddComponent<MeshRenderer>();
+    auto* capsule = log->gameObject().AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(3);
+    capsule->SetDirection(CapsuleDirection::Z);
+    EXPECT_EQ(log->drawnShape().kind, RenderShape::Kind::Capsule);
+    EXPECT_EQ(log->drawnShape().size, (Vector3{1, 1, 3})) << "the long axis is the collider's direction";
+
+    auto* ghost = world.CreateGameObject("ghost")->AddComponent<MeshRenderer>();
+    EXPECT_EQ(ghost->drawnShape().kind, RenderShape::Kind::None);
 }
 
 }  // namespace

@@ -209,10 +209,11 @@ TEST(FakeLoading, IsBusyReadsFalseWithoutALoader) {
 TEST(FakeLoading, ASecondLoaderDestroysItselfAndTheFirstSurvivesLoads) {
     FlowTestWorld f;
     FakeLoading* first = f.MakeLoader();
-    engine::Ref<FakeLoading> second(f.MakeLoader());
+    FakeLoading* second = f.MakeLoader();
     EXPECT_EQ(FakeLoading::Instance.Get(), first);
+    const engine::Ref<FakeLoading> copy(second);  // taken while it lives: it is gone after the frame
     f.Frames(1);
-    EXPECT_FALSE(second) << "the copy is gone";
+    EXPECT_FALSE(copy) << "the copy is gone";
     first->LoadScene("Level_1");
     EXPECT_GT(f.StepUntil([&] { return !first->isWorking; }), 2.0);
     EXPECT_EQ(FakeLoading::Instance.Get(), first);

@@ -19,7 +19,7 @@ TEST(SaveGame, TheFirstReadsTheStoreAndCopiesGiveWay) {
     EXPECT_EQ(SaveGame::Data()->lastLevelCleared, 3);
 
     SaveGame::Data()->SaveLevelLastLevelCleared(4);
-    engine::Ref<SaveGame> copy(f.MakeSaveGame());
+    const engine::Ref<SaveGame> copy(f.MakeSaveGame());  // taken while it lives: it is gone after the frame
     f.Frames(1);
     EXPECT_FALSE(copy);
     EXPECT_EQ(SaveGame::Instance.Get(), first);
