@@ -17,16 +17,17 @@ void RenderShape::Describe(Fields& f) {
 RenderShape RenderShape::Resolve(const GameObject& object) const {
     if (kind != Kind::None) return *this;
     RenderShape out;
-    if (auto* box = object.GetComponent<BoxCollider>()) {
+    const Collider* first = object.GetComponent<Collider>();
+    if (auto* box = dynamic_cast<const BoxCollider*>(first)) {
         out.kind = Kind::Box;
         out.size = box->size();
         out.center = box->center();
-    } else if (auto* sphere = object.GetComponent<SphereCollider>()) {
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(first)) {
         float d = 2.0f * sphere->radius();
         out.kind = Kind::Sphere;
         out.size = {d, d, d};
         out.center = sphere->center();
-    } else if (auto* capsule = object.GetComponent<CapsuleCollider>()) {
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(first)) {
         float d = 2.0f * capsule->radius();
         float length = capsule->height() > d ? capsule->height() : d;
         out.kind = Kind::Capsule;

@@ -11,7 +11,9 @@ class GameObject;
 
 // What a renderer draws, in its object's own axes: a simple solid of `size` around `center`, or a
 // named mesh scaled by `size`. Capsules and cylinders lie along the axis of the largest size
-// component, with the larger of the other two as diameter; a plane is size.x by size.z, facing up.
+// component, with the larger of the other two as diameter (so a flat disc is a sphere squashed
+// along one axis, not a cylinder); a sphere of unequal sizes is an ellipsoid; a plane is size.x by
+// size.z, facing up.
 // `None` takes the shape from the object's collider (see Resolve).
 //   "shape": {"kind": "Box", "size": [1, 2, 1], "center": [0, 1, 0]}
 //   "shape": {"kind": "Mesh", "mesh": "Barrel"}

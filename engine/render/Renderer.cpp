@@ -7,8 +7,23 @@
 
 namespace engine {
 
+template <>
+struct FieldCodec<Renderer::FirstMaterial> {
+    static std::string Kind() { return "an asset {\"asset\": path}"; }
+    static void Read(Renderer::FirstMaterial& f, const Json& v, LoadContext& ctx) {
+        if (v.is_null()) return;
+        std::shared_ptr<Material> m;
+        FieldCodec<std::shared_ptr<Material>>::Read(m, v, ctx);
+        if (f.list->empty()) f.list->push_back(std::move(m));
+        else f.list->front() = std::move(m);
+    }
+    static Json Write(const Renderer::FirstMaterial&, SaveContext&) { return nullptr; }
+    static void Copy(const Renderer::FirstMaterial&, Renderer::FirstMaterial&, CopyContext&) {}
+};
+
 void Renderer::Describe(Fields& f) {
     f.Field("materials", sharedMaterials_);
+    f.Field("material", firstMaterial_);
     f.Field("castShadows", castShadows_);
     f.Field("shape", shape_);
 }

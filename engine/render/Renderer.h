@@ -17,8 +17,9 @@ namespace engine {
 // least one material slot: with none authored, material() is a white one of its own. Replacing the
 // shared materials drops the instances.
 //
-// Authored fields: "materials" (list of material assets), "castShadows" (default true), "shape"
-// (see RenderShape; none = the object's collider).
+// Authored fields: "materials" (list of material assets), "material" (one asset: the short form
+// that sets the first material), "castShadows" (default true), "shape" (see RenderShape; none =
+// the object's collider).
 class Renderer : public Behaviour {
 public:
     void Describe(Fields& f) override;
@@ -47,8 +48,15 @@ public:
     // The shape to draw: the authored one, or the collider's when none is authored.
     RenderShape drawnShape() const { return shape_.Resolve(gameObject()); }
 
+    // The authored "material": it reads into the first slot of the list and is written as part of
+    // "materials", never on its own.
+    struct FirstMaterial {
+        std::vector<std::shared_ptr<Material>>* list = nullptr;
+    };
+
 private:
     std::vector<std::shared_ptr<Material>> sharedMaterials_;
+    FirstMaterial firstMaterial_{&sharedMaterials_};
     std::vector<std::shared_ptr<Material>> instances_;  // by slot, made on first use
     bool castShadows_ = true;
     RenderShape shape_;

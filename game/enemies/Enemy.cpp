@@ -123,6 +123,11 @@ void Enemy::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCause
     DetectionTrigger_OnTargetEnter(target);
 }
 
+void Enemy::StopPursuing() {
+    forceToFollow = false;
+    DetectionTrigger_OnTargetExit(currentTarget.Get());
+}
+
 void Enemy::SetPosition(const engine::Vector3& position) {
     if (auto* a = agent.Get()) a->Warp(position);
 }

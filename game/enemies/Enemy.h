@@ -71,6 +71,8 @@ public:
     void OnSelect() final;
     void OnUnSelect() final;
     void TakeDamage(float damage, engine::Ref<engine::GameObject> damageCauser) override;
+    // Gives up the current pursuit, also one a hit forced on (the target has left the level).
+    void StopPursuing();
     // Places the enemy at once (a warp of its agent, not a walk).
     void SetPosition(const engine::Vector3& position);
 

@@ -219,7 +219,7 @@ void Player::TakeDamage(float damage, engine::Ref<engine::GameObject> damageCaus
     // A causer destroyed meanwhile (a grenade's thrower) reads as none here.
     bool mine = IsMine(damageCauser.Get());
     DefaultNamespace::CameraShakeData shake{mine ? kMineTrauma : kHitTrauma};
-    if (!playerCanTakeMoreDamage_) return;
+    if (!playerCanTakeMoreDamage_ || immune_) return;
     if (isRolling && !mine) return;  // the roll dodges everything but mines
 
     if (auto* h = health.Get()) h->ReduceLife(damage, damageCauser);

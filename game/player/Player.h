@@ -73,6 +73,9 @@ public:
     const std::shared_ptr<DefaultNamespace::PlayerData>& CharacterData() override { return playerDataAsset; }
     engine::Vector2 StickAlong(const engine::Vector3& direction, float push) override;
     void StopPlayer(bool stop);
+    // An immune character takes no damage at all (one that has left the level by a scripted escape).
+    void SetImmune(bool immune) { immune_ = immune; }
+    bool immune() const { return immune_; }
     void PlayerWin();
     void Roll();
 
@@ -99,6 +102,7 @@ private:
     engine::Vector3 inputAxis_{0, 0, 0};
     engine::Vector3 finalVelocity_{0, 0, 0};
     bool playerCanTakeMoreDamage_ = true;
+    bool immune_ = false;
     engine::Ref<engine::Rigidbody> rigidBody;
     engine::Ref<engine::Animator> animator;
     // Tinted through the renderer's own material instance, so other characters sharing the

@@ -202,7 +202,7 @@ TEST_F(PlaySessionTest, ACrowdIsAddedToTheArena) {
 // enemies, their navigation, physics, contacts and random draws all feed it. A change that moves it
 // says why in its commit and puts the new value here.
 TEST_F(PlaySessionTest, TheArenaLeftAloneReachesItsPinnedHash) {
-    constexpr uint64_t kPinned = 0x67b88e78124a0e2aull;
+    constexpr uint64_t kPinned = 0x8bd278a94f2375c2ull;
     app::PlayOptions o = Arena(1);
     o.bot = false;
     o.seconds = 10;

@@ -82,6 +82,20 @@ TEST(Renderer, ReadsSeveralMaterialsAndTheFirstIsTheOneMaterial) {
     EXPECT_EQ(&r->material(7), &r->material(1)) << "an index past the end stays on the last slot";
 }
 
+TEST(Renderer, TheOneMaterialFormSetsTheFirstMaterial) {
+    World world;
+    TwoMaterials ctx;
+    auto* alone = world.CreateGameObject("crate")->AddComponent<MeshRenderer>();
+    Read(*alone, R"({"material": {"asset": "body"}})", ctx);
+    ASSERT_EQ(alone->sharedMaterials().size(), 1u);
+    EXPECT_EQ(alone->sharedMaterial(), ctx.body);
+    auto* both = world.CreateGameObject("zombie")->AddComponent<MeshRenderer>();
+    Read(*both, R"({"materials": [{"asset": "body"}, {"asset": "body"}], "material": {"asset": "eyes"}})", ctx);
+    ASSERT_EQ(both->sharedMaterials().size(), 2u);
+    EXPECT_EQ(both->sharedMaterials()[0], ctx.eyes);
+    EXPECT_EQ(both->sharedMaterials()[1], ctx.body);
+}
+
 TEST(Renderer, TintingAllReachesEveryMaterialButNoSharedOne) {
     World world;
     TwoMaterials ctx;

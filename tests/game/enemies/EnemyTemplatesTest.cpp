@@ -63,6 +63,9 @@ const TemplateCase kTemplates[] = {
     {"Gunman_Seco_R", "EnemyWeapon", 60, 10, "Seco"},
     {"Knife", "EnemyKnife", 40, 7, nullptr},
     {"Knife_Bruto", "EnemyKnife", 90, 7, nullptr},
+    {"Zombie_Walker", "EnemyKnife", 40, 70, nullptr},
+    {"Zombie_Runner", "EnemyKnife", 30, 70, nullptr},
+    {"Zombie_Brute", "EnemyKnife", 120, 70, nullptr},
 };
 
 }  // namespace

@@ -424,3 +424,14 @@ TEST(Player, WalksThroughTheSandboxCollectingWhatItMeets) {
     EXPECT_LT(player->transform().position().z, 8.0f);  // the dummy stops it
     coins->OnGrabBTC.Remove("sandbox");
 }
+
+TEST(Player, AnImmuneCharacterTakesNoDamageAtAll) {
+    PlayerScene s;
+    s.player->SetImmune(true);
+    s.player->TakeDamage(30, nullptr);
+    EXPECT_FLOAT_EQ(s.life(), 100);
+    EXPECT_FALSE(s.tinted());
+    s.player->SetImmune(false);
+    s.player->TakeDamage(30, nullptr);
+    EXPECT_FLOAT_EQ(s.life(), 70);
+}
