@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: the unit and scene tests, the game played from the menu,
-# Level_1 won by the bot, the window's tests under Xvfb, a bounded fuzz run of the content loader,
-# the soak run, and the unit tests, the game from the menu, the window's tests and a shorter soak
-# again under AddressSanitizer + UBSan.
+# Level_1 won by the bot, the window's tests under Xvfb, bounded fuzz runs of the content loader
+# with input recordings and of scenes with every gameplay component, the soak run, and the unit
+# tests, the game from the menu, the window's tests and a shorter soak again under
+# AddressSanitizer + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -25,10 +26,11 @@ fi
 
 if command -v clang++-14 >/dev/null; then
   # clang builds the engine with sanitizers here: its tests run once more under clang's ASan
-  # (coroutines behave differently across compilers), then the loader is fuzzed for 30 s.
-  echo "== clang: engine tests under ASan, then a bounded fuzz run of the loader ($(( $(date +%s) - start )) s)"
+  # (coroutines behave differently across compilers), then each fuzz target runs for 30 s: the
+  # loader with input recordings, and scenes with every gameplay component.
+  echo "== clang: engine tests under ASan, then bounded fuzz runs of the loader, recordings and gameplay scenes ($(( $(date +%s) - start )) s)"
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs" --target engine_tests scene_loader_fuzz
+  cmake --build --preset fuzz -j "$jobs" --target engine_tests scene_loader_fuzz game_scene_fuzz
   ASAN_OPTIONS=detect_leaks=1 ./build/fuzz/tests/engine_tests --gtest_brief=1
   ctest --test-dir build/fuzz -L fuzz --output-on-failure
 fi

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/HeadlessRun.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -28,11 +30,34 @@ bool ParseInteger(const std::string& s, T& out) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  pocketbrawl play --scene NAME [--bot] [--seconds N] [--seed S] [--fps F] [--data-dir D]\n"
-           "                   [--press BUTTON]... [--record FILE] [--replay FILE] [--quiet] [--profile] [--crowd N]\n"
+           "                   [--press NAME]... [--record FILE] [--replay FILE] [--quiet] [--profile] [--crowd N]\n"
            "                   [--headless] [--screenshot FILE.png --at SECONDS]\n"
            "  pocketbrawl map --scene NAME --out FILE.png [--size PIXELS]\n"
            "  pocketbrawl scenes\n"
-           "  pocketbrawl check FILE|FOLDER...\n";
+           "  pocketbrawl check [--content DIR] FILE|FOLDER...\n"
+           "\n"
+           "play options:\n"
+           "  --scene NAME     the scene to play (see `pocketbrawl scenes`)\n"
+           "  --bot            the bot plays; without it nobody touches the controls\n"
+           "  --seconds N      simulated seconds to run at most (default: 600, or a replay's length)\n"
+           "  --seed S         the random seed (default: 1)\n"
+           "  --fps F          frames per simulated second, 1 to 1000 (default: 60)\n"
+           "  --data-dir D     where settings and progress are kept (default: $POCKETBRAWL_DATA_DIR,\n"
+           "                   else $XDG_DATA_HOME/pocketbrawl, else ~/.local/share/pocketbrawl)\n"
+           "  --press NAME     the bot taps the on-screen button of that object name once (repeatable, in order)\n"
+           "  --record FILE    keep the run's input and state hashes in FILE\n"
+           "  --replay FILE    play a recording again (its scene, seed and fps) and compare the hashes\n"
+           "  --quiet          print only the summary line\n"
+           "  --profile        print a table of where each frame's time went at the end\n"
+           "  --crowd N        add N enemies that keep respawning (not with --record or --replay)\n"
+           "check options:\n"
+           "  --content DIR    the content folder the files are in (default: the game's own)\n"
+           "\n"
+           "exit codes:\n"
+           "  0  done (play: the run ended; check: no errors)\n"
+           "  1  check found errors\n"
+           "  2  bad command line, or a scene or recording that cannot be read or saved\n"
+           "  3  a replay did not reach the state its recording did\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -49,7 +74,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (verb == "check") {
         cl.command = Command::Check;
-        cl.files.assign(args.begin() + 1, args.end());
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--content") {
+                if (i + 1 >= args.size()) {
+                    cl.error = "--content needs a value";
+                    return cl;
+                }
+                cl.contentDir = args[++i];
+            } else {
+                cl.files.push_back(args[i]);
+            }
+        }
         if (cl.files.empty()) cl.error = "check needs at least one file";
         return cl;
     }
@@ -145,8 +180,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             }
         } else if (a == "--fps") {
             if (!value(v)) return cl;
-            if (!ParseInteger(v, p.fps) || p.fps < 1 || p.fps > 1000) {
-                cl.error = "--fps needs a whole number from 1 to 1000, got \"" + v + "\"";
+            if (!ParseInteger(v, p.fps) || p.fps < kMinFps || p.fps > kMaxFps) {
+                cl.error = "--fps needs a whole number from " + std::to_string(kMinFps) + " to " +
+                           std::to_string(kMaxFps) + ", got \"" + v + "\"";
                 return cl;
             }
         } else if (a == "--data-dir") {
@@ -169,6 +205,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (atGiven && !p.screenshot) cl.error = "--at needs --screenshot FILE";
     // A recording keeps the scene, not the crowd added to it.
     if (p.crowd > 0 && (p.record || p.replay)) cl.error = "--crowd cannot be used with --record or --replay";
+    std::string why;
+    if (cl.error.empty() && p.seconds && !RunFrames(*p.seconds, p.fps, &why)) cl.error = "--seconds " + why;
     return cl;
 }
 

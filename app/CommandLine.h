@@ -7,6 +7,18 @@
 
 namespace app {
 
+// The frame rates a run may have, on the command line and in a recording.
+constexpr int kMinFps = 1;
+constexpr int kMaxFps = 1000;
+
+// The program's exit codes.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitCheckFailed = 1,    // `check` found errors in the content
+    kExitBadInput = 2,       // a bad command line, a scene or recording that cannot be read or kept
+    kExitReplayDiffers = 3,  // a replay did not reach the state its recording did
+};
+
 // What `pocketbrawl play` was asked to do.
 struct PlayOptions {
     std::string scene;
@@ -44,6 +56,7 @@ struct CommandLine {
     PlayOptions play;
     MapOptions map;
     std::vector<std::string> files;  // for `check`
+    std::optional<std::string> contentDir;  // for `check --content DIR`
     std::string error;
 
     static CommandLine Parse(const std::vector<std::string>& args);

@@ -57,34 +57,31 @@ CheckReport CheckContentFiles(const std::vector<std::string>& givenFiles) {
         ++report.checked;
         engine::World world;
         world.GetSystem<engine::SceneManager>();  // layers and tags of the build settings
-        std::string error;
+        std::vector<std::string> errors;
+        // What components say about their values while they load, each line naming the file: an
+        // error (a level number with no level) counts as an error of the file, a warning is listed.
+        engine::LogCapture log;
         if (file.rfind("scenes/", 0) == 0) {
-            // Components report authored values they cannot use (a level number with no level)
-            // when the scene loads; those count as errors of the file too.
-            std::vector<std::string> reported;
-            const int sink = engine::Log::AddSink([&reported](engine::LogLevel level, const std::string& line) {
-                if (level == engine::LogLevel::Error) reported.push_back(line);
-            });
             engine::SceneLoader loader(world);
             loader.SetLogErrors(false);
+            loader.SetReportAll(true);
             engine::LoadResult r = loader.LoadScene(file);
-            engine::Log::RemoveSink(sink);
-            if (!r) error = r.error;
-            else if (!reported.empty()) error = file + ": " + reported.front();
+            if (!r) errors = r.errors;
         } else if (file.rfind("templates/", 0) == 0) {
-            if (!engine::TemplateFile::Load(file, &error)) {
-                if (error.empty()) error = file + ": cannot be loaded";
-            } else {
-                error.clear();
-            }
+            std::string error;
+            if (!engine::TemplateFile::Load(file, &error)) errors.push_back(error.empty() ? file + ": cannot be loaded" : error);
         } else if (file.rfind("assets/", 0) == 0) {
             auto r = engine::AssetDatabase::Load(file);
-            if (!r.asset) error = r.error;
+            if (!r.asset) errors.push_back(r.error);
         } else {
-            error = given + ": not a scene, template or asset file (expected a path under " +
-                    engine::ContentPath::Root().string() + "/scenes, /templates or /assets)";
+            errors.push_back(given + ": not a scene, template or asset file (expected a path under " +
+                             engine::ContentPath::Root().string() + "/scenes, /templates or /assets)");
         }
-        if (!error.empty()) report.errors.push_back(error);
+        for (const auto& line : log.lines())
+            if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+            else if (line.level == engine::LogLevel::Warning) report.warnings.push_back(line.text);
+        if (!errors.empty()) ++report.failed;
+        for (auto& e : errors) report.errors.push_back(std::move(e));
     }
     return report;
 }

@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Application.h"
@@ -43,10 +44,28 @@ void ProgressLine::Finish() {
     if (enabled_ && printed_ > 0) std::fprintf(stderr, "\n");
 }
 
+std::optional<uint64_t> RunFrames(double seconds, int fps, std::string* error) {
+    const double frames = seconds * fps;
+    auto refuse = [&](const std::string& why) -> std::optional<uint64_t> {
+        if (error) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%g", seconds);
+            *error = std::string(buf) + " s at " + std::to_string(fps) + " fps " + why;
+        }
+        return std::nullopt;
+    };
+    if (!(fps >= 1) || !std::isfinite(frames)) return refuse("is not a run length");
+    // Rounded to the nearest frame, as the frame time is.
+    if (!(frames >= 0.5)) return refuse("is less than one frame");
+    if (!(frames <= static_cast<double>(kMaxRunFrames)))
+        return refuse("is more frames than a run can count (at most " + std::to_string(kMaxRunFrames) + ")");
+    return static_cast<uint64_t>(std::llround(frames));
+}
+
 RunSummary RunHeadless(engine::World& world, const RunSettings& settings, const RunHooks& hooks) {
     const float dt = 1.0f / static_cast<float>(settings.fps);
     const double limit = settings.seconds.value_or(settings.defaultLimit);
-    const uint64_t maxFrames = static_cast<uint64_t>(limit * settings.fps + 0.5);
+    const uint64_t maxFrames = RunFrames(limit, settings.fps).value_or(0);
     ProgressLine progress(!settings.quiet, WallSeconds);
     double wallStart = WallSeconds();
     RunSummary summary;
@@ -55,6 +74,7 @@ RunSummary RunHeadless(engine::World& world, const RunSettings& settings, const 
     for (; frame < maxFrames; ++frame) {
         if (hooks.beforeFrame) hooks.beforeFrame(frame);
         world.Step(dt);
+        if (hooks.afterFrame) hooks.afterFrame(frame);
         progress.Update(world.time().unscaledTime, limit, frame + 1);
         // The game's own way out (the menu's exit button) ends the run.
         if (engine::Application::quitRequested()) {

@@ -40,6 +40,13 @@ private:
     int printed_ = 0;
 };
 
+// The most frames one run may have: frame numbers and simulated seconds stay exact up to here.
+constexpr uint64_t kMaxRunFrames = uint64_t{1} << 53;
+
+// The number of frames `seconds` make at `fps`; none, with `error` saying why, when that is less
+// than one frame or more than kMaxRunFrames.
+std::optional<uint64_t> RunFrames(double seconds, int fps, std::string* error = nullptr);
+
 struct RunSettings {
     int fps = 60;
     std::optional<double> seconds;  // none: until the outcome is decided
@@ -49,10 +56,12 @@ struct RunSettings {
 
 struct RunHooks {
     std::function<void(uint64_t frame)> beforeFrame;      // sets the frame's input
+    std::function<void(uint64_t frame)> afterFrame;       // after the frame was stepped
     std::function<std::optional<std::string>()> outcome;  // "won", "lost" or "left" once decided
 };
 
-// Steps the world at a fixed frame time until the outcome is decided or the time is up.
+// Steps the world at a fixed frame time until the outcome is decided or the time is up. The run
+// length must be one RunFrames accepts; a run of any other length steps no frame.
 RunSummary RunHeadless(engine::World& world, const RunSettings& settings, const RunHooks& hooks);
 
 double WallSeconds();

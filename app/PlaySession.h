@@ -22,6 +22,8 @@ struct PlayResult {
     std::string error;    // why, naming the file
     RunSummary summary;
     std::string profile;  // the frame profile's table, when asked for
+    // A replay that ran but did not reach the state its recording did: where it first differed.
+    std::string mismatch;
 };
 
 struct PlayHooks {

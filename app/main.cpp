@@ -1,5 +1,9 @@
 // pocketbrawl: plays the game's scenes in a window, or headless, from the command line.
+#include <algorithm>
 #include <cstdio>
+#include <set>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,35 +13,62 @@
 #include "app/PlaySession.h"
 #include "app/WindowPlayer.h"
 #include "engine/core/World.h"
+#include "engine/data/ContentPath.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "pocketbrawl: %s\n", message.c_str());
-    return 2;
+    return app::kExitBadInput;
 }
 
+// The build list, marking the scenes that have no file yet, then the other scenes that can be
+// played by name (scenes/*.json outside the build list).
 int ListScenes() {
+    namespace fs = std::filesystem;
     engine::World world;
     auto& scenes = world.GetSystem<engine::SceneManager>();
-    for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) {
-        std::string name = scenes.SceneNameAt(i);
-        std::printf("%2d  %s\n", i, name.empty() ? "(unnamed)" : name.c_str());
+    const auto& list = scenes.buildSettings().scenes;
+    std::printf("build list:\n");
+    std::set<std::string> listed;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::error_code ec;
+        const bool present = fs::is_regular_file(engine::ContentPath::FileOf(list[i].file), ec);
+        listed.insert(list[i].file);
+        std::printf("%2zu  %s%s\n", i, list[i].name.empty() ? "(unnamed)" : list[i].name.c_str(),
+                    present ? "" : "  (no file yet)");
     }
-    return 0;
+    std::vector<std::string> others;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(engine::ContentPath::Root() / "scenes", ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        if (listed.count("scenes/" + entry.path().filename().string())) continue;
+        others.push_back(entry.path().stem().string());
+    }
+    std::sort(others.begin(), others.end());
+    std::printf("other playable scenes:\n");
+    for (const auto& name : others) std::printf("    %s\n", name.c_str());
+    return app::kExitOk;
 }
 
-int Check(const std::vector<std::string>& files) {
+int Check(const std::vector<std::string>& files, const std::optional<std::string>& contentDir) {
+    if (contentDir) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*contentDir, ec)) return Fail("--content " + *contentDir + ": no such folder");
+        engine::ContentPath::SetRoot(std::filesystem::absolute(*contentDir, ec));
+    }
     app::CheckReport report = app::CheckContentFiles(files);
+    for (const auto& w : report.warnings) std::printf("warning: %s\n", w.c_str());
     for (const auto& e : report.errors) std::printf("%s\n", e.c_str());
-    std::printf("%d checked, %zu with errors\n", report.checked, report.errors.size());
-    return report.ok() ? 0 : 1;
+    std::printf("%d checked, %d with errors\n", report.checked, report.failed);
+    return report.ok() ? app::kExitOk : app::kExitCheckFailed;
 }
 
 int PlayScene(const app::PlayOptions& options) {
     app::PlayHooks hooks;
-    hooks.timeline = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    // --quiet keeps only the summary line.
+    if (!options.quiet) hooks.timeline = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     // A window where a display is there to show it; a picture is drawn offscreen either way, so
     // that it comes out the same on every machine.
     std::unique_ptr<app::WindowPlayer> window;
@@ -59,7 +90,11 @@ int PlayScene(const app::PlayOptions& options) {
         return Fail(window->error().empty() ? "the run ended before the screenshot frame" : window->error());
     std::printf("%s\n", r.summary.Format().c_str());
     if (!r.profile.empty()) std::printf("%s", r.profile.c_str());
-    return 0;
+    if (!r.mismatch.empty()) {
+        std::fprintf(stderr, "pocketbrawl: %s\n", r.mismatch.c_str());
+        return app::kExitReplayDiffers;
+    }
+    return app::kExitOk;
 }
 
 }  // namespace
@@ -74,7 +109,7 @@ int main(int argc, char** argv) {
     switch (cl.command) {
         case app::CommandLine::Command::Help: std::printf("%s", app::CommandLine::Usage().c_str()); return 0;
         case app::CommandLine::Command::Scenes: return ListScenes();
-        case app::CommandLine::Command::Check: return Check(cl.files);
+        case app::CommandLine::Command::Check: return Check(cl.files, cl.contentDir);
         case app::CommandLine::Command::Play: return PlayScene(cl.play);
         case app::CommandLine::Command::Map: {
             std::string error;

@@ -3,6 +3,10 @@
 // object that it replaced.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -132,5 +136,52 @@ void FindFirstObjectOfTypeScan(benchmark::State& state) {
 BENCHMARK(FindFirstObjectOfTypeScan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+
+// Unloading a scene of N root objects, each with a behaviour in the frame lists, against the raw
+// cost of freeing N heap objects. Both should grow linearly.
+void SceneUnload(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        for (int i = 0; i < n; ++i) world->CreateGameObject("spinner")->AddComponent<Spinner>();
+        world->Step(1.0f / 60);
+        state.ResumeTiming();
+        world->UnloadScene(world->activeScene());
+        benchmark::DoNotOptimize(world->roots().size());
+        state.PauseTiming();  // the empty world's own teardown is not measured
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(SceneUnload)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// About an object's size with its transform and one behaviour.
+struct RawObject {
+    std::string name = "spinner";
+    std::vector<std::unique_ptr<int>> parts = [] {
+        std::vector<std::unique_ptr<int>> p;
+        p.push_back(std::make_unique<int>(1));
+        p.push_back(std::make_unique<int>(2));
+        return p;
+    }();
+};
+
+void RawFreeBaseline(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<RawObject>> objects;
+        objects.reserve(n);
+        for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<RawObject>());
+        state.ResumeTiming();
+        objects.clear();
+        benchmark::DoNotOptimize(objects.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(RawFreeBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -31,7 +31,7 @@ void Behaviour::StopRoutine(RoutineHandle h) {
 void Behaviour::StopAllRoutines() { world().runner().KillOwner(handle(), true); }
 
 void Behaviour::AddTimedCall(const TimedCallKey& key, std::function<void()> call, float delay, float repeat,
-                             const std::source_location& where) {
+                             const SourceLocation& where) {
     world().runner().AddTimedCall(handle(), key, std::move(call), delay, repeat, where);
 }
 

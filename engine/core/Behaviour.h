@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameList.h"
+#include "engine/core/SourceLocation.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/Task.h"
 
@@ -53,13 +53,13 @@ public:
     // end with the component. A call that fails is logged with its method's name when the class
     // declares it by name (f.Method), else with the place it was asked for.
     template <class T>
-    void Invoke(void (T::*method)(), float delay, std::source_location where = std::source_location::current()) {
+    void Invoke(void (T::*method)(), float delay, SourceLocation where = SourceLocation::current()) {
         AddTimedCall(TimedCallKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, 0,
                      where);
     }
     template <class T>
     void InvokeRepeating(void (T::*method)(), float delay, float rate,
-                         std::source_location where = std::source_location::current()) {
+                         SourceLocation where = SourceLocation::current()) {
         AddTimedCall(TimedCallKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay,
                      rate > 0 ? rate : 0, where);
     }
@@ -84,7 +84,7 @@ private:
     friend class GameObject;
     friend class BehaviourList;
     void AddTimedCall(const TimedCallKey& key, std::function<void()> call, float delay, float repeat,
-                      const std::source_location& where);
+                      const SourceLocation& where);
     void CancelTimedCall(const TimedCallKey* key);
     bool IsInvokingKey(const TimedCallKey* key) const;
 
@@ -95,7 +95,7 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;     // OnDestroy ran
     PerFrameList<int> listIndex_{{-1, -1, -1}};  // the slot in each list, -1 outside it
-    PerFrameList<bool> listPending_{{false, false, false}};
+    PerFrameList<int> listPending_{{-1, -1, -1}};  // the place among a list's joins waiting for the next frame
 };
 
 }  // namespace engine

@@ -11,15 +11,17 @@ int OrderOf(const Behaviour* b) { return b->Type().executionOrder; }
 }  // namespace
 
 void BehaviourList::Join(Behaviour* b) {
-    if (b->listIndex_[list_] >= 0 || b->listPending_[list_]) return;
-    b->listPending_[list_] = true;
+    if (b->listIndex_[list_] >= 0 || b->listPending_[list_] >= 0) return;
+    b->listPending_[list_] = static_cast<int>(pending_.size());
     pending_.push_back(b);
 }
 
 void BehaviourList::Leave(Behaviour* b) {
-    if (b->listPending_[list_]) {
-        std::erase(pending_, b);
-        b->listPending_[list_] = false;
+    // Clearing the slot keeps leaving constant-time, so tearing down a scene that never ran a frame
+    // stays linear in its size.
+    if (b->listPending_[list_] >= 0) {
+        pending_[b->listPending_[list_]] = nullptr;
+        b->listPending_[list_] = -1;
     }
     if (b->listIndex_[list_] >= 0) {
         items_[b->listIndex_[list_]] = nullptr;
@@ -36,6 +38,7 @@ void BehaviourList::Compact() {
 }
 
 void BehaviourList::MergePending() {
+    std::erase(pending_, nullptr);
     if (pending_.empty()) return;
     Compact();
     std::stable_sort(pending_.begin(), pending_.end(),
@@ -46,7 +49,7 @@ void BehaviourList::MergePending() {
     std::merge(items_.begin(), items_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged),
                [](const Behaviour* a, const Behaviour* b) { return OrderOf(a) < OrderOf(b); });
     items_.swap(merged);
-    for (Behaviour* b : pending_) b->listPending_[list_] = false;
+    for (Behaviour* b : pending_) b->listPending_[list_] = -1;
     pending_.clear();
     for (size_t i = 0; i < items_.size(); ++i) items_[i]->listIndex_[list_] = static_cast<int>(i);
 }
@@ -54,7 +57,8 @@ void BehaviourList::MergePending() {
 void BehaviourList::Clear() {
     for (Behaviour* b : items_)
         if (b) b->listIndex_[list_] = -1;
-    for (Behaviour* b : pending_) b->listPending_[list_] = false;
+    for (Behaviour* b : pending_)
+        if (b) b->listPending_[list_] = -1;
     items_.clear();
     pending_.clear();
     dirty_ = false;

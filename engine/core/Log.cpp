@@ -31,7 +31,20 @@ void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
 void Log::Warning(const std::string& message) { Write(LogLevel::Warning, message); }
 void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
 
-void Log::Write(LogLevel level, const std::string& message) {
+namespace {
+std::string& CurrentPrefix() {
+    static std::string prefix;
+    return prefix;
+}
+}  // namespace
+
+LogPrefix::LogPrefix(std::string prefix) : previous_(std::exchange(CurrentPrefix(), std::move(prefix))) {}
+LogPrefix::~LogPrefix() { CurrentPrefix() = std::move(previous_); }
+
+void Log::Write(LogLevel level, const std::string& given) {
+    const std::string& prefix = CurrentPrefix();
+    const std::string message =
+        level != LogLevel::Info && !prefix.empty() && given.rfind(prefix, 0) != 0 ? prefix + given : given;
     auto& sinks = Sinks();
     if (sinks.empty()) {
         if (stderrEnabled) std::cerr << "[" << ToString(level) << "] " << StripMarkup(message) << '\n';

@@ -31,6 +31,20 @@ public:
     static std::string StripMarkup(const std::string& text);
 };
 
+// While one lives, every warning and error starts with its prefix: the loader names the file this
+// way ("content/scenes/Arena.json: ") for what components say about their authored values. The
+// innermost prefix counts.
+class LogPrefix {
+public:
+    explicit LogPrefix(std::string prefix);
+    ~LogPrefix();
+    LogPrefix(const LogPrefix&) = delete;
+    LogPrefix& operator=(const LogPrefix&) = delete;
+
+private:
+    std::string previous_;
+};
+
 // Collects every line logged while it lives; tests read `lines`.
 class LogCapture {
 public:

@@ -420,22 +420,23 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 runner_.KillOwner(b->handle(), false);
                 for (auto& list : lists_) list.Leave(b);
-                std::erase(startQueue_, b);
             }
         }
+    // Each list below is swept once, never once per object, so tearing down is linear in the size.
+    std::erase_if(startQueue_, [](const Behaviour* b) { return b->gameObject().dying_; });
     runner_.FlushGraveyard();
     for (GameObject* r : all) {
         Transform* p = r->transform_->parent_;
         if (p && !p->gameObject().dying_) std::erase(p->children_, r->transform_);
-        if (!p) std::erase(roots_, r);
     }
+    std::erase_if(roots_, [](const GameObject* r) { return r->dying_; });
+    // An object torn down inside an open batch (a failed load) must not be woken by its end.
+    std::erase_if(batchRoots_, [](const GameObject* r) { return r->dying_; });
     // Children first, so no object outlives a parent it points at.
     for (auto it = all.rbegin(); it != all.rend(); ++it) RemoveObject(*it);
 }
 
 void World::RemoveObject(GameObject* object) {
-    // An object torn down inside an open batch (a failed load) must not be woken by its end.
-    if (!object->born_) std::erase(batchRoots_, object);
     for (auto& c : object->components_) componentIndex_.Remove(*c);
     size_t index = object->index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);

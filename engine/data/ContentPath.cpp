@@ -1,5 +1,6 @@
 #include "engine/data/ContentPath.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -72,7 +73,87 @@ std::string ContentPath::Display(std::string_view normalized) {
     return (folder.empty() ? std::string() : folder + "/") + std::string(normalized);
 }
 
-bool ContentPath::ParseJson(std::string_view text, const std::string& display, nlohmann::json& out, std::string& error) {
+namespace {
+
+// The deepest nesting of arrays and objects in `text`, counted outside strings, stopping as soon as
+// it passes `limit`.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+bool ContentPath::ReadFile(const std::filesystem::path& file, const std::string& display, size_t maxBytes,
+                           std::string& text, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "no such file: " + display;
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        error = display + ": is a folder, not a file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = display + ": is not a regular file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = "cannot read " + display + ": " + ec.message();
+        return false;
+    }
+    if (size > maxBytes) {
+        error = display + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+                " a file may have";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + display;
+        return false;
+    }
+    text.assign(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad() || (!in.eof() && in.peek() != std::char_traits<char>::eof())) {
+        error = "cannot read " + display + " (it changed while being read)";
+        return false;
+    }
+    return true;
+}
+
+bool ContentPath::ParseJson(std::string_view text, const std::string& display, nlohmann::json& out, std::string& error,
+                            size_t maxBytes) {
+    if (text.size() > maxBytes) {
+        error = display + ": " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(maxBytes) +
+                " a file may have";
+        return false;
+    }
+    if (NestingDepth(text, kMaxNestingDepth) > kMaxNestingDepth) {
+        error = display + ": lists and objects nested more than " + std::to_string(kMaxNestingDepth) + " deep";
+        return false;
+    }
     try {
         out = nlohmann::json::parse(text.begin(), text.end());
         return true;
@@ -93,19 +174,9 @@ bool ContentPath::ReadJson(std::string_view path, nlohmann::json& out, std::stri
     if (!Normalize(asked, normalized, error)) return false;
     const std::filesystem::path file = FileOf(normalized);
     const std::string display = Display(normalized);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "no such file: " + display;
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + display;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseJson(text.str(), display, out, error);
+    std::string text;
+    if (!ReadFile(file, display, kMaxFileBytes, text, error)) return false;
+    return ParseJson(text, display, out, error);
 }
 
 }  // namespace engine

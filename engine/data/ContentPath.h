@@ -24,11 +24,23 @@ public:
     // "content/scenes/Level_1.json": the root's folder name and the path, as messages show files.
     static std::string Display(std::string_view normalized);
 
+    // Limits on one data file, checked before it is parsed so a huge or runaway file is refused at
+    // once: at most kMaxFileBytes bytes, and arrays and objects nested at most kMaxNestingDepth deep.
+    // The largest authored file is a few kilobytes and the deepest about ten levels; the loader refuses objects nested 64 deep on its own.
+    static constexpr size_t kMaxFileBytes = 8u << 20;
+    static constexpr int kMaxNestingDepth = 256;
+
     // Reads and parses a content file. On failure `error` names the file: "no such file:
     // content/x.json", "content/x.json: not valid JSON: ...", or the path problem.
     static bool ReadJson(std::string_view path, nlohmann::json& out, std::string& normalized, std::string& error);
-    // Parses text that claims to come from `display` ("content/scenes/Test.json").
-    static bool ParseJson(std::string_view text, const std::string& display, nlohmann::json& out, std::string& error);
+    // Parses text that claims to come from `display` ("content/scenes/Test.json"), refusing text over
+    // `maxBytes` or nested deeper than kMaxNestingDepth before parsing.
+    static bool ParseJson(std::string_view text, const std::string& display, nlohmann::json& out, std::string& error,
+                          size_t maxBytes = kMaxFileBytes);
+    // Reads a whole file of at most `maxBytes` bytes; a directory, an unreadable file or a larger one is
+    // an error naming `display`.
+    static bool ReadFile(const std::filesystem::path& file, const std::string& display, size_t maxBytes,
+                         std::string& text, std::string& error);
 };
 
 }  // namespace engine

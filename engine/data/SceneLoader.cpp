@@ -70,6 +70,19 @@ struct SceneLoader::Build : LoadContext {
 
     explicit Build(World& w) : world(w) {}
 
+    // With reportAll, a component's failure is kept and the load goes on to the next component.
+    bool reportAll = false;
+    std::vector<std::string> errors;
+    template <class F>
+    void EachComponent(F&& f) {
+        try {
+            f();
+        } catch (const LoadFailure& e) {
+            if (!reportAll) throw;
+            errors.push_back(e.what());
+        }
+    }
+
     World& world;
     std::vector<std::unique_ptr<Scope>> scopes;
     std::vector<Pending> pending;
@@ -301,20 +314,22 @@ struct SceneLoader::Build : LoadContext {
             Pending& p = pending[i];
             current = p.scope;
             Component* c = p.component;
-            try {
-                auto describe = [c](Fields& f) { c->Describe(f); };
-                if (p.isOverride) detail::ReadRecord(describe, *p.fields, *this, {"type", "enabled", "index"});
-                else detail::ReadRecord(describe, *p.fields, *this, {"type", "enabled"});
-            } catch (const LoadFailure&) {
-                throw;
-            } catch (const std::exception& e) {
-                Fail(*p.scope, p.where, e.what());
-            }
-            if (auto it = p.fields->find("enabled"); it != p.fields->end()) {
-                auto* b = dynamic_cast<Behaviour*>(c);
-                if (!b) Fail(*p.scope, p.where, "field \"enabled\": this component cannot be disabled");
-                b->SetEnabled(it->get<bool>());
-            }
+            EachComponent([&] {
+                try {
+                    auto describe = [c](Fields& f) { c->Describe(f); };
+                    if (p.isOverride) detail::ReadRecord(describe, *p.fields, *this, {"type", "enabled", "index"});
+                    else detail::ReadRecord(describe, *p.fields, *this, {"type", "enabled"});
+                } catch (const LoadFailure&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    Fail(*p.scope, p.where, e.what());
+                }
+                if (auto it = p.fields->find("enabled"); it != p.fields->end()) {
+                    auto* b = dynamic_cast<Behaviour*>(c);
+                    if (!b) Fail(*p.scope, p.where, "field \"enabled\": this component cannot be disabled");
+                    b->SetEnabled(it->get<bool>());
+                }
+            });
         }
         current = nullptr;
     }
@@ -324,11 +339,15 @@ struct SceneLoader::Build : LoadContext {
             if (p.isOverride) continue;
             auto* b = dynamic_cast<Behaviour*>(p.component);
             if (!b) continue;
-            try {
-                b->OnValidate();
-            } catch (const std::exception& e) {
-                Fail(*p.scope, p.where, e.what());
-            }
+            // What a component logs about its values names the file, as load errors do.
+            LogPrefix prefix(p.scope->display + ": ");
+            EachComponent([&] {
+                try {
+                    b->OnValidate();
+                } catch (const std::exception& e) {
+                    Fail(*p.scope, p.where, e.what());
+                }
+            });
         }
     }
 
@@ -405,21 +424,27 @@ LoadResult SceneLoader::Run(const std::function<void(Build&)>& make) {
         Discard();
     }
     Build build(world_);
+    build.reportAll = reportAll_;
     world_.BeginCreationBatch();
-    std::string error;
+    std::vector<std::string> errors;
     try {
         make(build);
         build.SetValues();
         build.Validate();
     } catch (const std::exception& e) {
-        error = e.what();
+        build.errors.push_back(e.what());
     }
-    if (!error.empty()) {
+    errors = std::move(build.errors);
+    if (!errors.empty()) {
+        std::string error;
+        for (const auto& e : errors) error += (error.empty() ? "" : "\n") + e;
         // Nothing woke yet, so tearing down runs no callback and leaves the world as it was.
         for (auto& root : build.roots)
             if (GameObject* r = root.Get()) world_.DestroyImmediate(r);
         world_.EndCreationBatch();
-        return Fail(std::move(error));
+        LoadResult failed = Fail(std::move(error));
+        failed.errors = std::move(errors);
+        return failed;
     }
     batchOpen_ = true;
     prepared_ = build.roots;

@@ -74,6 +74,9 @@ public:
 
     // Errors are logged with Log::Error unless turned off (checking a template in a scratch world).
     void SetLogErrors(bool log) { logErrors_ = log; }
+    // Goes on past a component whose values cannot be read or are refused, to report every such
+    // error of the file in one pass (`check`); a broken structure still stops the load at once.
+    void SetReportAll(bool all) { reportAll_ = all; }
 
 private:
     struct Build;
@@ -84,6 +87,7 @@ private:
     std::vector<Ref<GameObject>> prepared_;
     bool batchOpen_ = false;
     bool logErrors_ = true;
+    bool reportAll_ = false;
 };
 
 }  // namespace engine

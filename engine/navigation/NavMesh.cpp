@@ -26,28 +26,33 @@ dtPolyRef NavMesh::FindNearestPoly(const Vector3& point, const Vector3& extents,
     dtPolyRef ref = 0;
     float out[3] = {point.x, point.y, point.z};
     const float ext[3] = {std::abs(extents.x), std::abs(extents.y), std::abs(extents.z)};
+    widestSearch_ = glm::max(widestSearch_, Vector3(ext[0], ext[1], ext[2]));
     if (dtStatusFailed(query_->findNearestPoly(&point.x, ext, filter_.get(), &ref, out))) return 0;
     if (ref && nearest) *nearest = ToVec(out);
     return ref;
 }
 
 dtPolyRef NavMesh::FindNearestPolyAnywhere(const Vector3& point, Vector3* nearest) const {
+    if (!Finite(point)) return 0;
     Vector3 found;
     dtPolyRef ref = FindNearestPoly(point, kDefaultExtents, &found);
     if (!ref && tileCount_ > 0) {
+        // A point off the mesh is first put on the mesh's bounds, so no search is wider than the mesh
+        // itself: the distance to a point 40 km below once became the half-size of the search, and
+        // each search scanned tens of thousands of tiles per axis.
+        const Vector3 from = glm::clamp(point, boundsMin_, boundsMax_);
         const Vector3 size = boundsMax_ - boundsMin_;
-        const Vector3 toMesh = glm::max(glm::abs(point - boundsMin_), glm::abs(point - boundsMax_));
-        const float reach = std::max({size.x, size.z, toMesh.x, toMesh.z}) + 1.0f;
-        const float tall = std::max({kDefaultExtents.y, size.y + toMesh.y + 1.0f});
+        const float reach = std::max(size.x, size.z) + 1.0f;
+        const float tall = std::max(kDefaultExtents.y, size.y + 1.0f);
         for (float e = kDefaultExtents.x * 4.0f; !ref; e *= 4.0f) {
-            ref = FindNearestPoly(point, Vector3(std::min(e, reach), tall, std::min(e, reach)), &found);
+            ref = FindNearestPoly(from, Vector3(std::min(e, reach), tall, std::min(e, reach)), &found);
             if (e >= reach) break;
         }
         if (ref) {
             // A wider box may only now hold the nearest point: look again within the distance found.
-            const float d = glm::length(found - point) + 0.01f;
+            const float d = std::min(glm::length(found - from) + 0.01f, reach);
             Vector3 closer;
-            const dtPolyRef again = FindNearestPoly(point, Vector3(d, std::max(d, tall), d), &closer);
+            const dtPolyRef again = FindNearestPoly(from, Vector3(d, tall, d), &closer);
             if (again) {
                 ref = again;
                 found = closer;

@@ -64,6 +64,8 @@ public:
     int PolygonCount() const { return polyCount_; }
     Vector3 BoundsMin() const { return boundsMin_; }
     Vector3 BoundsMax() const { return boundsMax_; }
+    // The largest half-size any nearest-polygon search of this mesh has used so far.
+    Vector3 WidestSearch() const { return widestSearch_; }
 
     // For the crowd and other Detour users in the engine.
     dtNavMesh* DetourMesh() const { return mesh_; }
@@ -71,7 +73,8 @@ public:
     const dtQueryFilter& Filter() const { return *filter_; }
     // The nearest polygon and point; 0 when none is within the extents.
     dtPolyRef FindNearestPoly(const Vector3& point, const Vector3& extents, Vector3* nearest) const;
-    // Like FindNearestPoly, but when nothing is near it widens the search until it covers the whole mesh.
+    // Like FindNearestPoly, but when nothing is near it widens the search until it covers the whole
+    // mesh; a point off the mesh is put on the mesh's bounds first, so no search is wider than them.
     dtPolyRef FindNearestPolyAnywhere(const Vector3& point, Vector3* nearest) const;
     // A polygon path from a point on `startRef` toward a point on `endRef`. When `endRef` cannot be
     // reached the path ends at the polygon nearest to it and `end` is moved into that polygon.
@@ -93,6 +96,7 @@ private:
     int polyCount_ = 0;
     Vector3 boundsMin_{0};
     Vector3 boundsMax_{0};
+    mutable Vector3 widestSearch_{0};
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -57,6 +58,8 @@ bool NavMeshAgent::Warp(const Vector3& position) {
         return false;
     }
     transform().SetPosition(crowd->Position(crowdId_) + Vector3(0, baseOffset, 0));
+    // A warp is a jump, not a walk: a kinematic body must not carry it as velocity into what it meets.
+    if (auto* body = GetComponent<Rigidbody>()) body->Teleported();
     return true;
 }
 

@@ -239,13 +239,15 @@ void PhysicsWorld::SyncBody(Rigidbody& b, const uint32_t* layerMasks) {
     Quaternion q = t.rotation();
     if (p != b.writtenPosition_ || q != b.writtenRotation_) {
         b.body_->setWorldTransform(Pose(p, q));
-        // A kinematic body keeps the pose of the last step, from which Bullet works out its velocity.
-        if (!b.applied_.kinematic) b.body_->setInterpolationWorldTransform(Pose(p, q));
+        // A kinematic body keeps the pose of the last step, from which Bullet works out its velocity;
+        // after a teleport it starts again from here, with none.
+        if (!b.applied_.kinematic || b.teleported_) b.body_->setInterpolationWorldTransform(Pose(p, q));
         b.body_->updateInertiaTensor();
         b.writtenPosition_ = p;
         b.writtenRotation_ = q;
         moved = true;
     }
+    b.teleported_ = false;
     if (moved && b.inWorld_) bt_->world.updateSingleAabb(b.body_.get());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/FallLimit.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -129,10 +130,14 @@ void Rigidbody::OnValidate() {
     }
 }
 
-void Rigidbody::OnEnable() { world().GetSystem<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    world().GetSystem<PhysicsWorld>().AddBody(*this);
+    world().GetSystem<FallLimit>().Watch(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (physics_) physics_->RemoveBody(*this);
+    if (auto* limit = world().FindSystem<FallLimit>()) limit->Unwatch(*this);
 }
 
 }  // namespace engine

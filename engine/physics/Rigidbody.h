@@ -66,6 +66,11 @@ public:
     void SetUseGravity(bool use) { useGravity_ = use; }
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool kinematic) { isKinematic_ = kinematic; }
+    // The object was put where it is rather than moved there (a warp, a spawn point). A kinematic
+    // body takes its velocity from how far its transform moved since the last step; after a
+    // teleport that would be the whole jump in one step (hundreds of metres a second, enough to
+    // throw whatever it lands on through a wall), so the next step gives it none.
+    void Teleported() { teleported_ = true; }
     RigidbodyConstraints constraints() const;
     void SetConstraints(RigidbodyConstraints constraints);
 
@@ -123,6 +128,7 @@ private:
     std::vector<Collider*> parts_;  // compound child order, by collider serial
     bool partsDirty_ = true;        // the compound (and mass properties) must be rebuilt
     bool inWorld_ = false;
+    bool teleported_ = false;
     Applied applied_;
     Vector3 writtenPosition_{0, 0, 0};  // the transform pose the body last matched
     Quaternion writtenRotation_{1, 0, 0, 0};

@@ -24,7 +24,7 @@ std::string CoroutineName(std::string_view prefix, CoroutineKind kind, Handle ow
 struct TimedCallSite {
     Handle owner;
     TimedCallKey key;
-    std::source_location where;
+    SourceLocation where;
 };
 
 // "timed call Player::RestoreColor on \"Player\"": the method by the name its class declares it
@@ -415,7 +415,7 @@ void CoroutineRunner::ResumeEndOfFrame() {
 }
 
 void CoroutineRunner::AddTimedCall(Handle owner, const TimedCallKey& key, std::function<void()> call, double delay,
-                                   double repeat, const std::source_location& where) {
+                                   double repeat, const SourceLocation& where) {
     uint64_t id = ++seq_;
     timedCalls_[id] = TimedCall{owner, key, std::move(call), repeat, false, where};
     ++timedCallCount_;

@@ -8,12 +8,12 @@
 #include <memory>
 #include <queue>
 #include <string>
-#include <source_location>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SourceLocation.h"
 #include "engine/routines/Wait.h"
 
 namespace engine {
@@ -85,7 +85,7 @@ public:
     // Timed calls in scaled time; repeat > 0 makes them repeat.
     // `where` is where it was asked for, named when the call fails.
     void AddTimedCall(Handle owner, const TimedCallKey& key, std::function<void()> call, double delay,
-                      double repeat, const std::source_location& where = std::source_location::current());
+                      double repeat, const SourceLocation& where = SourceLocation::current());
     void CancelTimedCalls(Handle owner, const TimedCallKey* key);  // null key: every call of the owner
     bool IsInvoking(Handle owner, const TimedCallKey* key) const;
 
@@ -135,7 +135,7 @@ private:
         std::function<void()> call;
         double repeat = 0;
         bool cancelled = false;
-        std::source_location where;
+        SourceLocation where;
     };
     struct DueItem {
         double key;

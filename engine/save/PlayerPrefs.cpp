@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -159,6 +160,7 @@ PlayerPrefs::PlayerPrefs(const std::filesystem::path& directory) : path_(directo
 }
 
 PlayerPrefs::~PlayerPrefs() {
+    Flush();  // a last try for changes a failed write kept in memory
     CloseDatabase();
 }
 
@@ -179,6 +181,8 @@ PlayerPrefs::Attempt PlayerPrefs::TryOpen() {
 
     std::string check;
     rc = FirstText(db_, "PRAGMA integrity_check", check);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return {Outcome::Unusable, "it is locked by another program: " + Message(db_, rc)};
     if (rc != SQLITE_OK) return failed(rc, "integrity check failed");
     if (check != "ok") return {Outcome::Damaged, "integrity check: " + check};
 
@@ -302,28 +306,88 @@ void PlayerPrefs::CloseDatabase() {
     db_ = nullptr;
 }
 
-void PlayerPrefs::RunWrite(sqlite3_stmt* statement, std::string_view what) {
+bool PlayerPrefs::RunWrite(sqlite3_stmt* statement, std::string& why) {
     int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) {
-        Log::Error("PlayerPrefs: could not write " + std::string(what) + " to " + QuotedPath(path_) + ": " +
-                   Message(db_, rc) + "; the change lasts only for this run");
-    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE) return true;
+    why = Message(db_, rc);
+    return false;
+}
+
+void PlayerPrefs::ReportFailure(const std::string& why) {
+    const double now = clock_ ? clock_()
+                              : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    ++failuresSinceLog_;
+    if (failing_ && now - lastFailureLog_ < kFailureLogInterval) return;
+    std::string repeats;
+    if (failing_) repeats = " (" + std::to_string(failuresSinceLog_) + " failed writes since the last message)";
+    Log::Error("PlayerPrefs: could not write to " + QuotedPath(path_) + ": " + why + repeats + "; " +
+               std::to_string(UnsavedChanges()) + " unsaved changes are kept in memory and written again with the next change");
+    failing_ = true;
+    lastFailureLog_ = now;
+    failuresSinceLog_ = 0;
+}
+
+void PlayerPrefs::Flush() {
+    if (db_ == nullptr || UnsavedChanges() == 0) return;
+    // One change commits on its own; several (after failures) go in together or not at all.
+    const bool transaction = UnsavedChanges() > 1;
+    std::string why;
+    if (transaction) {
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            ReportFailure(Message(db_, rc));
+            return;
+        }
+    }
+    bool ok = !unsavedClear_ || RunWrite(clear_, why);
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+        if (!it->second) {
+            BindKey(delete_, it->first);
+            ok = RunWrite(delete_, why);
+            continue;
+        }
+        BindKey(upsert_, it->first);
+        if (const int* number = std::get_if<int>(&*it->second)) {
+            sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 3, *number);
+        } else {
+            sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+            sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(*it->second)));
+        }
+        ok = RunWrite(upsert_, why);
+    }
+    if (transaction) {
+        if (ok) {
+            int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                ok = false;
+                why = Message(db_, rc);
+            }
+        }
+        if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!ok) {
+        ReportFailure(why);
+        return;
+    }
+    const size_t saved = UnsavedChanges();
+    unsaved_.clear();
+    unsavedClear_ = false;
+    if (failing_) {
+        Log::Warning("PlayerPrefs: writing to " + QuotedPath(path_) + " works again; " + std::to_string(saved) +
+                     " changes kept in memory are saved");
+        failing_ = false;
+        failuresSinceLog_ = 0;
+    }
 }
 
 void PlayerPrefs::Store(std::string_view key, Value value) {
     values_.insert_or_assign(std::string(key), value);
     if (db_ == nullptr) return;
-    BindKey(upsert_, key);
-    if (const int* number = std::get_if<int>(&value)) {
-        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 3, *number);
-    } else {
-        sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
-        sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(value)));
-    }
-    RunWrite(upsert_, "key " + Quoted(key));
+    unsaved_.insert_or_assign(std::string(key), value);
+    Flush();
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
@@ -361,14 +425,16 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
     if (db_ == nullptr) return;
-    BindKey(delete_, key);
-    RunWrite(delete_, "the removal of key " + Quoted(key));
+    unsaved_.insert_or_assign(std::string(key), std::nullopt);
+    Flush();
 }
 
 void PlayerPrefs::DeleteAll() {
     values_.clear();
     if (db_ == nullptr) return;
-    RunWrite(clear_, "the removal of every key");
+    unsaved_.clear();
+    unsavedClear_ = true;
+    Flush();
 }
 
 std::filesystem::path PlayerPrefs::DefaultDirectory(const std::optional<std::string>& dataDirFlag) {

@@ -44,6 +44,15 @@ class PlayerPrefs {
 
     // False when values last only for this run: an in-memory store, or a file that could not be used.
     bool IsPersistent() const { return db_ != nullptr; }
+    // Changes kept in memory because writing them failed (a full disk); they are written again with
+    // the next change, and when the store closes.
+    size_t UnsavedChanges() const { return unsaved_.size() + (unsavedClear_ ? 1 : 0); }
+    // A failed write is logged at once, then at most once per this many seconds while writes keep
+    // failing, so a full disk does not flood the log.
+    static constexpr double kFailureLogInterval = 60.0;
+    // The clock (seconds) that paces those messages; steady wall time unless a test sets its own.
+    void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
     // The database file this store was asked to use; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return path_; }
 
@@ -72,7 +81,10 @@ class PlayerPrefs {
     void FallBackToMemory(const std::string& reason);
     void CloseDatabase();
     void Store(std::string_view key, Value value);
-    void RunWrite(sqlite3_stmt* statement, std::string_view what);
+    // Writes every unsaved change in one transaction; on failure they stay unsaved.
+    void Flush();
+    bool RunWrite(sqlite3_stmt* statement, std::string& why);
+    void ReportFailure(const std::string& why);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
@@ -80,6 +92,12 @@ class PlayerPrefs {
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, std::optional<Value>, std::less<>> unsaved_;  // none: the key was deleted
+    bool unsavedClear_ = false;  // every key was deleted before the unsaved changes
+    bool failing_ = false;
+    double lastFailureLog_ = 0;
+    int failuresSinceLog_ = 0;
+    std::function<double()> clock_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
@@ -9,11 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/StateHasher.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/TemplateFile.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/routines/Wait.h"
 #include "game/combat/Health.h"
 #include "game/core/Helper.h"
@@ -36,13 +40,19 @@ void WarpEnemy(E& enemy, const Vector3& point) {
         enemy.transform().SetPosition(point);
 }
 
-void Place(engine::GameObject& copy, const Vector3& point) {
+void PutAt(engine::GameObject& copy, const Vector3& point) {
     if (auto* enemy = copy.GetComponent<Enemies::Enemy>()) {
         WarpEnemy(*enemy, point);
         return;
     }
     if (auto* agent = copy.GetComponent<engine::NavMeshAgent>(); agent && agent->Warp(point)) return;
     copy.transform().SetPosition(point);
+}
+
+void Place(engine::GameObject& copy, const Vector3& point) {
+    PutAt(copy, point);
+    // A copy is put at its spawn point, not moved there: its body must not carry the jump as velocity.
+    if (auto* body = copy.GetComponent<engine::Rigidbody>()) body->Teleported();
 }
 
 // The death event that counts a copy down: its enemy's, else (a copy without an enemy) its health's.
@@ -101,6 +111,70 @@ void TemplatePose(const engine::TemplateRef& t, Vector3& position, engine::Quate
     if (read("rotation", euler)) rotation = engine::Rotation::Euler(euler);
 }
 
+// A template as a node of the graph of what spawns what: its file's path, or its prototype.
+std::string NodeKey(const engine::TemplateRef& t) {
+    if (t.file()) return "file:" + t.file()->path();
+    if (engine::GameObject* p = t.prototype()) return "object:" + std::to_string(p->handle().index) + "." + std::to_string(p->handle().generation);
+    return {};
+}
+
+std::string NodeName(const engine::TemplateRef& t) {
+    if (t.file()) return t.file()->path();
+    if (engine::GameObject* p = t.prototype()) return "'" + p->name() + "'";
+    return "none";
+}
+
+bool Holds(const engine::GameObject& outer, const engine::GameObject* inner) {
+    for (const engine::Transform* t = inner ? &inner->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &outer) return true;
+    return false;
+}
+
+// The templates named by the spawners in a template file's object tree (nested templates
+// included); `self` is set when one names an object of the file that holds it.
+void SpawnedByFile(const engine::Json& object, std::vector<std::string>& holders, std::vector<engine::TemplateRef>& out,
+                   bool& self, int depth) {
+    if (!object.is_object() || depth > 32) return;
+    if (auto it = object.find("template"); it != object.end() && it->is_string()) {
+        if (auto nested = engine::TemplateFile::Open(it->get<std::string>())) SpawnedByFile(nested->object(), holders, out, self, depth + 1);
+    }
+    const bool hasId = object.contains("id") && object["id"].is_string();
+    if (hasId) holders.push_back(object["id"].get<std::string>());
+    if (auto components = object.find("components"); components != object.end() && components->is_array()) {
+        for (const auto& c : *components) {
+            if (!c.is_object() || c.value("type", std::string()) != "EnemySpawner") continue;
+            auto list = c.find("toBeRespawn");
+            if (list == c.end() || !list->is_array()) continue;
+            for (const auto& entry : *list) {
+                if (!entry.is_object()) continue;
+                if (auto path = entry.find("template"); path != entry.end() && path->is_string()) {
+                    if (auto file = engine::TemplateFile::Open(path->get<std::string>())) out.emplace_back(file);
+                } else if (auto ref = entry.find("ref"); ref != entry.end() && ref->is_string()) {
+                    if (std::find(holders.begin(), holders.end(), ref->get<std::string>()) != holders.end()) self = true;
+                }
+            }
+        }
+    }
+    if (auto children = object.find("children"); children != object.end() && children->is_array())
+        for (const auto& child : *children) SpawnedByFile(child, holders, out, self, depth + 1);
+    if (hasId) holders.pop_back();
+}
+
+// The templates the copies of `t` would spawn; `self` is set when one of its spawners names an
+// object that holds that spawner.
+void SpawnedBy(const engine::TemplateRef& t, std::vector<engine::TemplateRef>& out, bool& self) {
+    if (engine::GameObject* p = t.prototype()) {
+        for (EnemySpawner* s : p->GetComponentsInChildren<EnemySpawner>(true))
+            for (const auto& e : s->toBeRespawn) {
+                if (engine::GameObject* q = e.prototype(); q && Holds(*q, &s->gameObject())) self = true;
+                else if (e) out.push_back(e);
+            }
+    } else if (t.file()) {
+        std::vector<std::string> holders;
+        SpawnedByFile(t.file()->object(), holders, out, self, 0);
+    }
+}
+
 std::string RangeText(const EnemySpawner::IntPair& r) {
     return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
 }
@@ -138,7 +212,43 @@ std::vector<std::string> EnemySpawner::Problems() const {
     return out;
 }
 
+std::optional<std::string> EnemySpawner::SelfSpawn(const engine::TemplateRef& t) const {
+    if (!t) return std::nullopt;
+    if (engine::GameObject* p = t.prototype(); p && Holds(*p, &gameObject()))
+        return NodeName(t) + " holds the spawner itself, so every copy would spawn copies";
+    // Follow what the copies would spawn; coming back to `t` means copies spawning copies without end.
+    const std::string start = NodeKey(t);
+    std::set<std::string> seen{start};
+    std::vector<engine::TemplateRef> todo{t};
+    while (!todo.empty() && seen.size() < 1000) {
+        engine::TemplateRef node = todo.back();
+        todo.pop_back();
+        std::vector<engine::TemplateRef> next;
+        bool self = false;
+        SpawnedBy(node, next, self);
+        if (self) return NodeName(t) + " holds a spawner that copies its own object, so copies would spawn copies";
+        for (const auto& n : next) {
+            const std::string key = NodeKey(n);
+            if (key == start) return NodeName(t) + " spawns copies of itself through its own spawners";
+            if (seen.insert(key).second) todo.push_back(n);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> EnemySpawner::SelfSpawnProblem() const {
+    for (size_t i = 0; i < toBeRespawn.size(); ++i)
+        if (auto why = SelfSpawn(toBeRespawn[i]))
+            return "field \"toBeRespawn\" item " + std::to_string(i) + ": the template " + *why;
+    return std::nullopt;
+}
+
 void EnemySpawner::OnValidate() {
+    // A template that spawns itself is an authoring error the load refuses, naming file and object.
+    if (auto why = SelfSpawnProblem()) {
+        misconfigured_ = true;
+        throw engine::FieldError(*why);
+    }
     auto problems = Problems();
     misconfigured_ = !problems.empty();
     if (reported_) return;
@@ -153,7 +263,13 @@ void EnemySpawner::Awake() {
 }
 
 void EnemySpawner::Start() {
-    OnValidate();  // objects built in code never went through the loader
+    // Objects built in code never went through the loader.
+    if (auto why = SelfSpawnProblem()) {
+        misconfigured_ = true;
+        engine::Log::Error("EnemySpawner on '" + gameObject().name() + "': " + *why + "; the spawner does nothing");
+        return;
+    }
+    OnValidate();
     if (misconfigured_) return;
     StartRoutine(SpawnRoutine());
 }
@@ -188,6 +304,13 @@ bool EnemySpawner::SpawnOne() {
     const engine::TemplateRef& chosen = toBeRespawn[engine::Random::Range(0, static_cast<int>(toBeRespawn.size()))];
     Vector3 position;
     engine::Quaternion rotation;
+    // Never a copy that holds this spawner or spawns itself again (the scene may have changed since
+    // the spawner started).
+    if (auto why = SelfSpawn(chosen)) {
+        engine::Log::Error("EnemySpawner on '" + gameObject().name() + "': the template " + *why + "; the spawner stops");
+        misconfigured_ = true;
+        return false;
+    }
     TemplatePose(chosen, position, rotation);
     engine::GameObject* copy = chosen ? engine::Instantiate(world(), chosen, position, rotation) : nullptr;
     if (!copy) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ private:
     engine::Routine SpawnRoutine();
     // The problems of the authored values, one line each; empty when a spawn can go ahead.
     std::vector<std::string> Problems() const;
+    // Why copying `t` would run away: a template holding this spawner, or one whose copies spawn
+    // copies of it again; none when it is safe to copy.
+    std::optional<std::string> SelfSpawn(const engine::TemplateRef& t) const;
+    std::optional<std::string> SelfSpawnProblem() const;
     bool SpawnOne();
     engine::Vector3 GroundPoint(const engine::Vector3& point) const;
     void Result_OnDeath(engine::Handle enemy);

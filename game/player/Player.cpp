@@ -108,6 +108,17 @@ void Player::OnDestroy() {
 
 bool Player::IsDead() const { return !health || health->IsDead(); }
 
+std::string Player::OnFellOutOfWorld() {
+    if (auto* body = rigidBody.Get()) {
+        body->SetVelocity(Vec3::Zero);
+        body->SetIsKinematic(true);
+    }
+    auto* h = health.Get();
+    if (!h || h->IsDead()) return "the player, dead already, is held there";
+    h->ReduceLife(h->life + h->maxLife);
+    return "the player dies";
+}
+
 void Player::RecordHealth(float current, float) {
     if (playerDataAsset) playerDataAsset->currentHealth = current;
 }

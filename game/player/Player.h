@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathTypes.h"
+#include "engine/physics/FallLimit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/combat/Health.h"
@@ -28,7 +29,10 @@ namespace Script {
 
 // The story character: joystick and keyboard to velocity, facing, the dive roll, damage with a
 // red flash, victory, death, and the hold that level scripts put on it.
-class Player : public engine::Behaviour, public DefaultNamespace::IDamagable, public DefaultNamespace::IPlayerCharacter {
+class Player : public engine::Behaviour,
+               public DefaultNamespace::IDamagable,
+               public DefaultNamespace::IPlayerCharacter,
+               public engine::FallOutOfWorldHandler {
     PB_COMPONENT(Player)
 public:
     engine::Ref<engine::AudioSource> audioSource;  // the death cry
@@ -91,6 +95,8 @@ private:
     void RestoreColor();
     void TintMaterials(const engine::Color& color);
     bool IsDead() const;
+    // Below the world's depth limit the player dies where it is, held still.
+    std::string OnFellOutOfWorld() override;
     // The holds that the weapons put on the controller: a weapon change, a grenade throw.
     bool HeldByWeapons() const;
     void ApplyBatHold();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+
+#include <string>
+#include <vector>
 
 using app::CommandLine;
 
@@ -57,6 +61,11 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"play", "--scene", "A", "--crowd", "0"}, "--crowd needs a whole number from 1 to 2000, got \"0\""},
         {{"play", "--scene", "A", "--crowd", "200", "--record", "r"}, "--crowd cannot be used with --record or --replay"},
         {{"check"}, "check needs at least one file"},
+        {{"check", "--content"}, "--content needs a value"},
+        {{"play", "--scene", "A", "--seconds", "1e18"},
+         "--seconds 1e+18 s at 60 fps is more frames than a run can count (at most 9007199254740992)"},
+        {{"play", "--scene", "A", "--seconds", "1e-9"}, "--seconds 1e-09 s at 60 fps is less than one frame"},
+        {{"play", "--scene", "A", "--fps", "1", "--seconds", "0.4"}, "--seconds 0.4 s at 1 fps is less than one frame"},
         {{"scenes", "x"}, "scenes takes no arguments"},
         {{"play", "--scene", "A", "--at", "2"}, "--at needs --screenshot FILE"},
         {{"play", "--scene", "A", "--screenshot", "a.png", "--at", "-1"}, "--at needs a number of seconds, 0 or more, got \"-1\""},
@@ -66,6 +75,26 @@ TEST(CommandLine, BadLinesGiveAClearError) {
         {{"map", "--scene", "A", "--out", "m.png", "--bot", "x"}, "unknown option \"--bot\""},
     };
     for (const auto& c : cases) EXPECT_EQ(CommandLine::Parse(c.args).error, c.error);
+}
+
+TEST(CommandLine, RunLengthsOfOneFrameUpToTheLargestCountAreAccepted) {
+    EXPECT_EQ(CommandLine::Parse({"play", "--scene", "A", "--seconds", "0.01"}).error, "") << "0.6 frames round to one";
+    EXPECT_EQ(CommandLine::Parse({"play", "--scene", "A", "--fps", "1", "--seconds", "9007199254740992"}).error, "");
+    EXPECT_EQ(*app::RunFrames(2.0, 60), 120u);
+}
+
+TEST(CommandLine, CheckTakesAContentFolder) {
+    CommandLine cl = CommandLine::Parse({"check", "--content", "/tmp/c", "scenes/A.json"});
+    EXPECT_EQ(cl.error, "");
+    EXPECT_EQ(cl.contentDir, "/tmp/c");
+    EXPECT_EQ(cl.files, std::vector<std::string>{"scenes/A.json"});
+}
+
+TEST(CommandLine, HelpListsTheDefaultsAndTheExitCodes) {
+    const std::string usage = CommandLine::Usage();
+    for (const char* text : {"default: 600", "default: 60)", "default: 1)", "--quiet", "--content DIR", "exit codes:",
+                             "  3  a replay did not reach"})
+        EXPECT_NE(usage.find(text), std::string::npos) << text;
 }
 
 TEST(CommandLine, TheWindowsOptionsAndTheMap) {

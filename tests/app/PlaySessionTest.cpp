@@ -7,10 +7,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/InputRecording.h"
+#include "engine/core/ComponentRegistration.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "tests/game/GameContent.h"
 
 namespace {
@@ -77,9 +81,17 @@ TEST_F(PlaySessionTest, ARecordedBotRunReplaysToTheSameHash) {
     EXPECT_EQ(again.summary.hash, original.summary.hash);
 
     // The buttons are part of the recording: without them the replay ends elsewhere.
+    app::InputRecording recorded;
+    ASSERT_TRUE(app::InputRecording::Load(*record.record, recorded, nullptr));
     app::InputRecording stripped;
-    ASSERT_TRUE(app::InputRecording::Load(*record.record, stripped, nullptr));
-    for (auto& f : stripped.frames) f.buttons.clear();
+    stripped.scene = recorded.scene;
+    stripped.seed = recorded.seed;
+    stripped.fps = recorded.fps;
+    for (uint64_t i = 0; i < recorded.frameCount(); ++i) {
+        app::InputFrame f = recorded.Frame(i);
+        f.buttons.clear();
+        stripped.Append(f);
+    }
     ASSERT_TRUE(stripped.Save(dir + "/stripped.json", nullptr));
     replay.replay = dir + "/stripped.json";
     EXPECT_NE(app::Play(replay).summary.hash, original.summary.hash);
@@ -213,3 +225,98 @@ TEST_F(PlaySessionTest, TheArenaLeftAloneReachesItsPinnedHash) {
     std::snprintf(actual, sizeof actual, "0x%016llxull", static_cast<unsigned long long>(r.summary.hash));
     EXPECT_EQ(r.summary.hash, kPinned) << "the state hash moved; it is now " << actual;
 }
+
+namespace {
+
+// Moves its object one step up every frame from simulated second `from` on.
+class LateMover : public engine::Behaviour {
+    PB_COMPONENT(LateMover)
+public:
+    float from = 0;
+    void Update() override {
+        if (world().time().time >= from) transform().SetPosition(transform().position() + engine::Vector3(0, 1, 0));
+    }
+};
+PB_REGISTER_COMPONENT(LateMover)
+
+TEST_F(PlaySessionTest, AReplayOfAChangedSceneReportsTheSecondItFirstDiffers) {
+    app::PlayOptions record = Arena(2);
+    record.seconds = 5;
+    record.record = dir + "/run.json";
+    app::PlayResult original = app::Play(record);
+    ASSERT_TRUE(original.ok) << original.error;
+    ASSERT_EQ(original.summary.frames, 300u) << original.summary.outcome;
+    app::InputRecording kept;
+    ASSERT_TRUE(app::InputRecording::Load(*record.record, kept, nullptr));
+    EXPECT_EQ(kept.secondHashes.size(), 5u);
+    EXPECT_EQ(kept.finalHash, original.summary.hash);
+
+    app::PlayOptions replay;
+    replay.replay = record.record;
+    replay.quiet = true;
+    replay.dataDir = dir;
+    app::PlayResult same = app::Play(replay);
+    ASSERT_TRUE(same.ok) << same.error;
+    EXPECT_EQ(same.mismatch, "");
+
+    // The same input against a scene changed from the fourth second on.
+    app::PlayHooks changed;
+    changed.afterLoad = [](engine::World& world) {
+        auto* mover = world.roots().front()->AddComponent<LateMover>();
+        mover->from = 3.5f;
+    };
+    app::PlayResult other = app::Play(replay, changed);
+    ASSERT_TRUE(other.ok) << other.error;
+    EXPECT_EQ(other.mismatch, *record.record + ": replay differs: the state first differs from the recording's in "
+                                               "simulated second 4 (by frame 240; it matched at frame 180)");
+
+    // Without the trail only the end can be compared.
+    kept.secondHashes.clear();
+    ASSERT_TRUE(kept.Save(*record.record, nullptr));
+    other = app::Play(replay, changed);
+    EXPECT_EQ(other.mismatch.rfind(*record.record + ": replay differs: the final state hash is ", 0), 0u) << other.mismatch;
+}
+
+TEST_F(PlaySessionTest, ARunThatWentOnAfterItsOutcomeReplaysToItsEnd) {
+    // Level_1 is won from the menu and the bot presses on back to the menu: the outcome is decided
+    // well before the recording ends, and the replay must not stop there.
+    app::PlayOptions record;
+    record.scene = "Menu";
+    record.bot = true;
+    record.presses = {"Niveles", "Celda1", "Victoria_Menu"};
+    record.quiet = true;
+    record.dataDir = dir + "/recorded";
+    record.seconds = 200;
+    record.record = dir + "/run.json";
+    app::PlayResult original = app::Play(record);
+    ASSERT_TRUE(original.ok) << original.error;
+    ASSERT_EQ(original.summary.outcome, "won");
+    ASSERT_EQ(original.summary.scene, "Menu");
+
+    app::PlayOptions replay;
+    replay.replay = record.record;
+    replay.quiet = true;
+    replay.dataDir = dir + "/replayed";  // a fresh store, as the recorded run had
+    app::PlayResult again = app::Play(replay);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.mismatch, "");
+    EXPECT_EQ(again.summary.frames, original.summary.frames);
+    EXPECT_EQ(again.summary.outcome, "won");
+    EXPECT_EQ(again.summary.scene, "Menu");
+    EXPECT_EQ(again.summary.hash, original.summary.hash);
+}
+
+TEST_F(PlaySessionTest, AReplayWhoseLengthIsNoRunIsRefused) {
+    const std::string path = dir + "/odd.json";
+    std::ofstream(path) << R"({"scene": "Arena", "seed": 1, "fps": 1000, "frameCount": 1, "changes": []})";
+    app::PlayOptions replay;
+    replay.replay = path;
+    replay.quiet = true;
+    replay.dataDir = dir;
+    replay.seconds = 1e-4;
+    app::PlayResult r = app::Play(replay);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "--seconds 0.0001 s at 1000 fps is less than one frame");
+}
+
+}  // namespace

@@ -1,13 +1,17 @@
-// Arbitrary bytes as a scene file. The loader must refuse them with an error and leave the world
-// empty, or load them; a loaded scene must then run, copy, dump and load again. Anything else (a
-// crash, a sanitizer report, a trap below) is a finding.
+// Arbitrary bytes as a scene file and as an input recording. The loader must refuse them with an
+// error and leave the world empty, or load them; a loaded scene must then run, copy, dump and load
+// again. A recording must be refused with an error, or load, save and load again to the same frames
+// and hashes. Anything else (a crash, a sanitizer report, a trap below) is a finding.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "app/InputRecording.h"
 #include "engine/core/ComponentRegistration.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
@@ -144,6 +148,32 @@ PB_REGISTER_COMPONENT(FuzzChecked)
     __builtin_trap();
 }
 
+void Recording(const std::string& text) {
+    app::InputRecording r;
+    std::string error;
+    if (!app::InputRecording::LoadText(text, "fuzz/recording.json", r, &error)) {
+        if (error.empty()) Finding("a refused recording without an error", text);
+        return;
+    }
+    const std::string saved = r.ToText();
+    app::InputRecording back;
+    if (!app::InputRecording::LoadText(saved, "fuzz/saved.json", back, &error))
+        Finding("a saved recording that does not load again", error + "\n" + saved);
+    if (back.frameCount() != r.frameCount() || back.secondHashes != r.secondHashes || back.finalHash != r.finalHash ||
+        back.scene != r.scene || back.seed != r.seed || back.fps != r.fps)
+        Finding("a saved recording that loads with other fields", saved);
+    // The frames round each change, and the first few, must be the same.
+    engine::Input input;
+    const uint64_t first = std::min<uint64_t>(r.frameCount(), 64);
+    for (uint64_t i = 0; i <= first; ++i) {
+        if (!(back.Frame(i) == r.Frame(i))) Finding("a saved recording with another frame", saved);
+        r.Apply(i, input);
+        input.BeginFrame();
+    }
+    if (r.frameCount() > 0 && !(back.Frame(r.frameCount() - 1) == r.Frame(r.frameCount() - 1)))
+        Finding("a saved recording with another last frame", saved);
+}
+
 }  // namespace fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -155,6 +185,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     using namespace engine;
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    fuzz::Recording(std::string(text));
     World world;
     LoadResult r = SceneLoader(world).LoadSceneText(text, "fuzz/scenes/Input.json");
     if (!r) {
@@ -170,8 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (!back) fuzz::Finding("a dump that does not load again", back.error + "\n" + dump.dump(2));
         if (again.objectCount() != objects) fuzz::Finding("a dump that loads into another count of objects", dump.dump(2));
     }
-    world.StepFrames(2);
+    // Held as references from the start: a root may be destroyed in its first frames.
     std::vector<Ref<GameObject>> roots(r.roots.begin(), r.roots.end());
+    world.StepFrames(2);
     for (auto& root : roots)
         if (GameObject* o = root.Get()) {
             InvokeByName(*o, "Ping");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -405,4 +407,39 @@ TEST_F(WorldTest, StepCalledFromInsideAFrameIsRefused) {
     EXPECT_FALSE(world.inFrame());
     world.Step(1.0f / 60);
     EXPECT_EQ(world.time().frameCount, 4u) << "a call from outside a frame still steps";
+}
+
+namespace {
+
+class Ticker : public Behaviour {
+    PB_COMPONENT(Ticker)
+public:
+    void Update() override {}
+};
+PB_REGISTER_COMPONENT(Ticker)
+
+// Seconds to unload a scene of `roots` root objects, each with a behaviour in the frame lists;
+// `stepped` says whether a frame ran first (objects started and merged into the lists).
+double UnloadSeconds(int roots, bool stepped) {
+    World world;
+    for (int i = 0; i < roots; ++i) world.CreateGameObject("o")->AddComponent<Ticker>();
+    if (stepped) world.Step(1.0f / 60);
+    const auto start = std::chrono::steady_clock::now();
+    world.UnloadScene(world.activeScene());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(world.roots().empty());
+    return seconds;
+}
+
+}  // namespace
+
+TEST(WorldTeardown, UnloadingGrowsLinearlyWithTheNumberOfRoots) {
+    // Eight times the roots may take at most about eight times as long (twenty-four allows for noise;
+    // erasing each root from the list one at a time made it sixty-four).
+    for (bool stepped : {false, true}) {
+        SCOPED_TRACE(stepped ? "after a frame" : "before any frame");
+        const double small = std::max(UnloadSeconds(5'000, stepped), 1e-4);
+        const double large = UnloadSeconds(40'000, stepped);
+        EXPECT_LT(large / small, 24.0) << small << " s for 5,000 roots, " << large << " s for 40,000";
+    }
 }

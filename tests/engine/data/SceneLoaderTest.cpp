@@ -290,3 +290,34 @@ TEST_F(SceneLoaderTest, PreparedLoadStaysAsleepUntilWokenAndDiscardLeavesNothing
     loader.Wake();
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SecondRoot.Awake", "SecondRoot.OnEnable"}));
 }
+
+TEST_F(SceneLoaderTest, WhatAComponentWarnsAboutItsValuesAtLoadNamesTheFile) {
+    LogCapture log;
+    LoadResult r = SceneLoader(world).LoadSceneText(
+        R"({"objects": [{"id": "crate", "name": "Crate", "components": [{"type": "Rigidbody", "drag": -2}]}]})",
+        "content/scenes/Warn.json");
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.lines()[0].text, "content/scenes/Warn.json: Rigidbody on \"Crate\": field \"drag\" must be 0 or more, using 0");
+    Log::Warning("after the load");
+    EXPECT_EQ(log.lines().back().text, "after the load") << "the file is named only while it loads";
+}
+
+TEST_F(SceneLoaderTest, ReportAllGoesOnPastAComponentsErrorToTheNext) {
+    const std::string text = R"({"objects": [
+        {"id": "a", "components": [{"type": "Rigidbody", "mass": "heavy"}]},
+        {"id": "b", "components": [{"type": "Rigidbody", "drag": "lots"}]}]})";
+    SceneLoader first(world);
+    first.SetLogErrors(false);
+    EXPECT_EQ(first.LoadSceneText(text, "content/scenes/Two.json").errors.size(), 1u) << "by default the first error stops";
+    SceneLoader all(world);
+    all.SetLogErrors(false);
+    all.SetReportAll(true);
+    LoadResult r = all.LoadSceneText(text, "content/scenes/Two.json");
+    EXPECT_FALSE(r);
+    ASSERT_EQ(r.errors.size(), 2u);
+    EXPECT_NE(r.errors[0].find("object \"a\""), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("object \"b\""), std::string::npos) << r.errors[1];
+    EXPECT_EQ(r.error, r.errors[0] + "\n" + r.errors[1]);
+    EXPECT_EQ(world.objectCount(), 0u);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -298,6 +299,41 @@ TEST(NavMesh, GeometryWithNothingWalkableGivesAnEmptyMesh) {
         EXPECT_FALSE(mesh->FindNearestPoint({0, 0, 0}).has_value());
         EXPECT_TRUE(mesh->FindPath({0, 0, 0}, {1, 0, 1}).corners.empty());
         EXPECT_FALSE(mesh->IsOnMesh({0, 0, 0}));
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(NavMesh, APointFarOffTheMeshIsSearchedWithinTheMeshBoundsOnly) {
+    auto mesh = BuildOrFail(Floor());
+    ASSERT_NE(mesh, nullptr);
+    const Vector3 size = mesh->BoundsMax() - mesh->BoundsMin();
+    struct Case {
+        Vector3 point;
+        Vector3 expected;  // roughly: the floor's edge less the agent radius
+    };
+    // An object fallen 40 km through the world once made each search scan tens of thousands of
+    // tiles per axis.
+    const Case cases[] = {
+        {{17.0f, -40505.0f, 5.4f}, {17.0f, 0.0f, 5.4f}},
+        {{40000.0f, 0.0f, 10.0f}, {19.4f, 0.0f, 10.0f}},
+        {{-3e7f, 2e6f, -3e7f}, {0.6f, 0.0f, 0.6f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point.x);
+        Vector3 nearest;
+        ASSERT_NE(mesh->FindNearestPolyAnywhere(c.point, &nearest), 0u);
+        EXPECT_NEAR(nearest.x, c.expected.x, 0.3f);
+        EXPECT_NEAR(nearest.y, c.expected.y, 0.05f);
+        EXPECT_NEAR(nearest.z, c.expected.z, 0.3f);
+        const Vector3 widest = mesh->WidestSearch();
+        EXPECT_LE(widest.x, std::max(size.x, size.z) + 1.0f);
+        EXPECT_LE(widest.z, std::max(size.x, size.z) + 1.0f);
+        EXPECT_LE(widest.y, std::max(NavMesh::kDefaultExtents.y, size.y + 2.0f));
     }
 }
 

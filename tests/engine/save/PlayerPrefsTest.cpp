@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -451,6 +453,106 @@ TEST(PlayerPrefs, UnusableLocationLogsAnErrorAndKeepsValuesInMemory) {
         EXPECT_FALSE(PlayerPrefs(dir).HasKey("LastLevelCleared"));
     }
 }
+
+
+// While alive, no file of this process may grow past `bytes`: writes past it fail as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(PlayerPrefs, AFullDiskLogsOncePerMinuteKeepsTheValuesAndRetries) {
+    TempDir tmp;
+    double now = 0;
+    {
+        PlayerPrefs prefs(tmp.path());
+        prefs.SetClock([&] { return now; });
+        prefs.SetInt("Kept", 1);
+        LogCapture log;
+        {
+            FileSizeLimit full(1);  // no file may be written past its first byte
+            // Ten seconds of a write every frame: 600 failures.
+            for (int frame = 0; frame < 600; ++frame) {
+                now = frame / 60.0;
+                prefs.SetInt("Score", frame);
+                prefs.SetFloat("Volume", 0.5f);
+            }
+            EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the first failure only";
+            EXPECT_TRUE(log.Contains("could not write to '" + StoreFile(tmp.path()).string() + "'"));
+            EXPECT_EQ(prefs.GetInt("Score"), 599) << "the values stay in memory";
+            EXPECT_EQ(prefs.UnsavedChanges(), 2u);
+            now = 61;
+            prefs.SetInt("Score", 1000);
+            EXPECT_EQ(log.Count(LogLevel::Error), 2) << "again a minute later";
+            EXPECT_TRUE(log.Contains("(1200 failed writes since the last message)"));
+        }
+        // Space again: the next change writes everything kept.
+        prefs.DeleteKey("Kept");
+        EXPECT_EQ(prefs.UnsavedChanges(), 0u);
+        EXPECT_TRUE(log.Contains("works again; 3 changes kept in memory are saved"));
+    }
+    LogCapture log;
+    PlayerPrefs again(tmp.path());
+    EXPECT_EQ(again.GetInt("Score"), 1000);
+    EXPECT_EQ(again.GetFloat("Volume"), 0.5f);
+    EXPECT_FALSE(again.HasKey("Kept"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(PlayerPrefs, ChangesAFailedWriteKeptAreSavedWhenTheStoreCloses) {
+    TempDir tmp;
+    {
+        PlayerPrefs prefs(tmp.path());
+        prefs.SetInt("Warm", 1);
+        LogCapture log;
+        {
+            FileSizeLimit full(1);  // no file may be written past its first byte
+            prefs.SetInt("Level", 4);
+            prefs.DeleteAll();
+            prefs.SetInt("Level", 5);
+        }
+        EXPECT_EQ(prefs.UnsavedChanges(), 2u) << "the removal of every key, then Level";
+    }
+    LogCapture log;
+    PlayerPrefs again(tmp.path());
+    EXPECT_EQ(again.GetInt("Level"), 5);
+    EXPECT_FALSE(again.HasKey("Warm"));
+}
+
+TEST(PlayerPrefs, ALockedStoreSaysItIsLocked) {
+    TempDir tmp;
+    { PlayerPrefs(tmp.path()).SetInt("A", 1); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile(tmp.path()).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 2;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        PlayerPrefs prefs(tmp.path());
+        EXPECT_FALSE(prefs.IsPersistent());
+        EXPECT_TRUE(log.Contains("it is locked by another program")) << (log.lines().empty() ? "" : log.lines()[0].text);
+        EXPECT_FALSE(log.Contains("integrity check failed"));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(fs::exists(MovedAside(tmp.path(), 1))) << "a locked store is not damaged";
+}
+
 
 TEST(PlayerPrefs, NanIsRefusedAndTheKeyKeepsItsValue) {
     TempDir tmp;

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,9 +16,12 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/ContentPath.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/data/TemplateFile.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/Health.h"
 #include "StandingEnemy.h"
 
@@ -314,3 +323,111 @@ TEST(EnemySpawner, CountsItsEnemiesDownThroughTheirDeathEventOnly) {
     EXPECT_EQ(s.spawner->currentStage(), 1);
 }
 
+
+TEST(EnemySpawner, ASpawnerThatCopiesItsOwnObjectIsRefusedAtLoad) {
+    World world;
+    engine::LogCapture log;
+    const std::string scene = R"({"objects": [
+        {"id": "spawner", "name": "Calle", "components": [{"type": "BoxCollider", "size": [4, 2, 4]},
+            {"type": "EnemySpawner", "toBeRespawn": [{"ref": "spawner"}], "randomEnemiesToBeSpawned": {"x": 2, "y": 3}}]}]})";
+    engine::LoadResult r = engine::SceneLoader(world).LoadSceneText(scene, "content/scenes/T.json");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error.find("content/scenes/T.json"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("field \"toBeRespawn\" item 0: the template 'Calle' holds the spawner itself"), std::string::npos)
+        << r.error;
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST(EnemySpawner, ATemplateFileWhoseCopiesSpawnCopiesIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("pb-spawner-" + std::to_string(::getpid()));
+    fs::create_directories(root / "templates");
+    // A spawns B and B spawns A: each copy brings a spawner that copies the other again.
+    const char* spawnerOf = R"({"name": "%s", "components": [{"type": "BoxCollider", "size": [4, 2, 4]},
+        {"type": "EnemySpawner", "toBeRespawn": [{"template": "templates/%s.json"}], "randomEnemiesToBeSpawned": {"x": 1, "y": 2}}]})";
+    for (auto [self, other] : {std::pair{"A", "B"}, std::pair{"B", "A"}, std::pair{"Self", "Self"}}) {
+        char text[512];
+        std::snprintf(text, sizeof text, spawnerOf, self, other);
+        std::ofstream(root / "templates" / (std::string(self) + ".json")) << text;
+    }
+    const fs::path before = engine::ContentPath::Root();
+    engine::ContentPath::SetRoot(root);
+    engine::TemplateFile::ClearCache();
+    for (const char* name : {"A", "Self"}) {
+        SCOPED_TRACE(name);
+        engine::LogCapture log;
+        std::string error;
+        EXPECT_EQ(engine::TemplateFile::Load(std::string("templates/") + name + ".json", &error), nullptr);
+        EXPECT_NE(error.find("spawns copies of itself through its own spawners"), std::string::npos) << error;
+        World world;
+        const std::string scene = std::string(R"({"objects": [{"name": "Calle", "components": [{"type": "EnemySpawner",
+            "toBeRespawn": [{"template": "templates/)") + name + R"(.json"}], "randomEnemiesToBeSpawned": {"x": 1, "y": 2}}]}]})";
+        EXPECT_FALSE(engine::SceneLoader(world).LoadSceneText(scene, "content/scenes/T.json"));
+    }
+    engine::ContentPath::SetRoot(before);
+    engine::TemplateFile::ClearCache();
+    fs::remove_all(root);
+}
+
+TEST(EnemySpawner, AtRunTimeASpawnerNeverCopiesAnObjectThatHoldsIt) {
+    // Built in code, so no loader checked it: a 3-second play once grew without bound.
+    engine::LogCapture log;
+    SpawnerScene s;
+    s.spawnerObject->SetTag("Enemy");
+    s.spawner->toBeRespawn = {engine::TemplateRef(s.spawnerObject)};
+    s.spawner->randomEnemiesToBeSpawned = {2, 3};
+    const size_t objects = s.world.objectCount();
+    s.Run(3);
+    EXPECT_EQ(s.world.objectCount(), objects);
+    EXPECT_TRUE(s.spawner->misconfigured());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("EnemySpawner on 'Spawner': field \"toBeRespawn\" item 0: the template 'Spawner' holds the spawner itself"));
+
+    // A prototype changed after the start to hold a spawner copying it is caught before the copy.
+    SpawnerScene t;
+    t.spawner->randomEnemiesToBeSpawned = {1, 2};
+    t.Run();
+    ASSERT_EQ(t.Count(), 1);
+    auto* inner = t.world.CreateGameObject("Inner", t.fighter);
+    inner->AddComponent<EnemySpawner>()->toBeRespawn = {engine::TemplateRef(t.fighter)};
+    t.Kill(1);
+    t.world.RunFor(5, kDt);
+    EXPECT_EQ(t.Count(), 0) << "no copy of a fighter that would copy itself";
+    EXPECT_TRUE(log.Contains("EnemySpawner on 'Spawner': the template 'Fighter' holds a spawner that copies its own object"));
+}
+
+TEST(EnemySpawner, ACopySpawnedOntoSomethingDoesNotThrowIt) {
+    // A kinematic copy jumped from its prototype's place to the spawn point in one step, and the
+    // physics took that jump as its speed: the player standing there was thrown at 600 m/s through
+    // the arena's wall and fell for ever.
+    SpawnerScene s;
+    auto* fighterBody = s.fighter->AddComponent<engine::Rigidbody>();
+    fighterBody->SetIsKinematic(true);
+    fighterBody->SetUseGravity(false);
+    s.fighter->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 1.8f, 0.8f});
+    s.fighter->transform().SetPosition({-10, 0.9f, 0});
+    s.spawnerObject->transform().SetPosition({0, 0.9f, 0});
+    s.spawnerObject->GetComponent<engine::BoxCollider>()->SetSize({0.01f, 0.01f, 0.01f});
+    s.spawner->randomEnemiesToBeSpawned = {1, 2};
+    s.spawner->autoRespawn = false;
+
+    GameObject* ground = s.world.CreateGameObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    GameObject* player = s.world.CreateGameObject("Player");
+    player->transform().SetPosition({0.3f, 0.9f, 0});
+    auto* body = player->AddComponent<engine::Rigidbody>();
+    body->SetMass(70);
+    player->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
+    s.world.StepFrames(5, kDt);
+
+    float fastest = 0;
+    s.spawnerObject->SetActive(true);
+    for (int i = 0; i < 30; ++i) {
+        s.world.StepFrames(1, kDt);
+        fastest = std::max(fastest, glm::length(body->velocity()));
+    }
+    ASSERT_EQ(s.Count(), 1);
+    EXPECT_LT(fastest, 20.0f) << "pushed aside, not thrown";
+    EXPECT_LT(glm::length(player->transform().position()), 5.0f);
+}

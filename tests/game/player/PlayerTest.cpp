@@ -17,6 +17,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/FallLimit.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/BuildSettings.h"
 #include "engine/ui/CanvasGroup.h"
@@ -423,6 +424,21 @@ TEST(Player, WalksThroughTheSandboxCollectingWhatItMeets) {
     EXPECT_NE(world.Find("Coin2"), nullptr);
     EXPECT_LT(player->transform().position().z, 8.0f);  // the dummy stops it
     coins->OnGrabBTC.Remove("sandbox");
+}
+
+TEST(Player, FallingOutOfTheWorldKillsThePlayerAndHoldsItThere) {
+    PlayerScene s;
+    engine::LogCapture log;
+    s.body->SetUseGravity(true);
+    s.root->transform().SetPosition({17, engine::FallLimit::kDefaultDepth + 2, 5.4f});
+    s.world.RunFor(3, kDt);
+    EXPECT_TRUE(s.player->health->IsDead());
+    EXPECT_TRUE(s.body->isKinematic());
+    const float y = s.root->transform().position().y;
+    s.world.RunFor(2, kDt);
+    EXPECT_EQ(s.root->transform().position().y, y) << "held where it fell";
+    EXPECT_TRUE(log.Contains("FallLimit: 'Player' fell below the world's depth limit of -100 m"));
+    EXPECT_TRUE(log.Contains("): the player dies"));
 }
 
 TEST(Player, AnImmuneCharacterTakesNoDamageAtAll) {
