@@ -15,6 +15,7 @@
 #include "engine/core/StateHasher.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/math/Random.h"
 #include "engine/save/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
@@ -88,6 +89,8 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
         return result;
     }
     if (hooks.afterLoad) hooks.afterLoad(world);
+    // The navigation mesh is built (or found kept from an earlier run) before the clock starts.
+    world.GetSystem<engine::NavigationSystem>().Prepare();
     world.EnableProfile(options.profile);
 
     std::optional<Timeline> timeline;

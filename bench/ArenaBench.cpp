@@ -1,6 +1,6 @@
 // How fast the arena plays headless: simulated frames per wall second with the bot at the stick,
-// first with the arena's own three enemies, then with a crowd of 10, 50 and 200 kept alive by a
-// respawning spawner. realtime_factor is how many times faster than real time (60 frames a second)
+// first with the arena's own three enemies, then with a crowd of 10, 50, 200, 500 and 1,000 kept
+// alive by a respawning spawner; contact_pairs is how many collider pairs touch at the end. realtime_factor is how many times faster than real time (60 frames a second)
 // the frame loop runs, so its fall with the size of the crowd can be read off directly. The frame
 // profile is on during the timed frames: each numbered stage's mean time per frame is a counter
 // (stage_2d_us: the contacts), and its table goes to stderr after each run.
@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/save/PlayerPrefs.h"
 #include "game/enemies/Enemy.h"
 
@@ -66,9 +67,19 @@ void ArenaWithBot(benchmark::State& state) {
     state.counters["realtime_factor"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
     state.counters["enemies"] = static_cast<double>(world.FindObjectsOfType<Enemies::Enemy>().size());
+    if (auto* physics = world.FindSystem<engine::PhysicsWorld>())
+        state.counters["contact_pairs"] = static_cast<double>(physics->contactPairCount());
     engine::PlayerPrefs::SetCurrent(nullptr);
 }
-BENCHMARK(ArenaWithBot)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(ArenaWithBot)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 }  // namespace
 

@@ -1,10 +1,14 @@
-// Cost of the frame's hot paths: the per-frame Update dispatch and resuming suspended routines;
-// and of finding components by type, through the world's index against the walk over every
-// object that it replaced.
+// Cost of the frame's hot paths: the per-frame Update dispatch and resuming suspended routines,
+// each beside its raw baseline (a virtual call through a list of pointers, a bare C++20 coroutine
+// resumed through its handle), so the ratio is read off one run; and of finding components by
+// type, through the world's index against the walk over every object that it replaced.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
+#include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ComponentRegistration.h"
@@ -49,6 +53,30 @@ void UpdateDispatch(benchmark::State& state) {
 }
 BENCHMARK(UpdateDispatch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+struct RawTicker {
+    virtual ~RawTicker() = default;
+    virtual void Update() = 0;
+};
+struct RawSpinner final : RawTicker {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+
+// The floor of a frame's dispatch: one virtual call per object, objects apart on the heap.
+void RawVirtualCall(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<RawTicker>> objects;
+    for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<RawSpinner>());
+    for (auto _ : state)
+        for (auto& o : objects) o->Update();
+    benchmark::DoNotOptimize(objects.data());
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate |
+                                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(RawVirtualCall)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 void RoutineResume(benchmark::State& state) {
     World world;
     const int n = static_cast<int>(state.range(0));
@@ -64,6 +92,49 @@ void RoutineResume(benchmark::State& state) {
                                                                           benchmark::Counter::kInvert);
 }
 BENCHMARK(RoutineResume)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A bare coroutine that suspends forever in a loop, resumed through its handle.
+struct RawRoutine {
+    struct promise_type {
+        RawRoutine get_return_object() { return RawRoutine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    explicit RawRoutine(std::coroutine_handle<promise_type> h) : handle(h) {}
+    RawRoutine(RawRoutine&& o) noexcept : handle(std::exchange(o.handle, {})) {}
+    ~RawRoutine() {
+        if (handle) handle.destroy();
+    }
+    std::coroutine_handle<promise_type> handle;
+};
+
+RawRoutine RawLoop(int& resumed) {
+    while (true) {
+        co_await std::suspend_always{};
+        ++resumed;
+    }
+}
+
+void RawCoroutineResume(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<int> resumed(static_cast<size_t>(n), 0);
+    std::vector<RawRoutine> routines;
+    routines.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        routines.push_back(RawLoop(resumed[static_cast<size_t>(i)]));
+        routines.back().handle.resume();  // to its first wait
+    }
+    for (auto _ : state)
+        for (auto& r : routines) r.handle.resume();
+    benchmark::DoNotOptimize(resumed.data());
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_routine"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate |
+                                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(RawCoroutineResume)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Ten of these in a scene of ten thousand objects.
 class Needle : public Behaviour {

@@ -20,6 +20,14 @@ const ComponentType& MakeComponentType(const char* name) {
         type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
         type->hasTriggerStay = !std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)>;
         type->hasCollisionStay = !std::is_same_v<decltype(&T::OnCollisionStay), void (Behaviour::*)(Collision&)>;
+        const bool overrides[2][3] = {
+            {!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(Collision&)>, type->hasCollisionStay,
+             !std::is_same_v<decltype(&T::OnCollisionExit), void (Behaviour::*)(Collision&)>},
+            {!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>, type->hasTriggerStay,
+             !std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>}};
+        for (int trigger = 0; trigger < 2; ++trigger)
+            for (int phase = 0; phase < 3; ++phase)
+                if (overrides[trigger][phase]) type->contactListeners |= ContactListenerBit(trigger == 1, phase);
     }
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         type->create = [] { return std::unique_ptr<Component>(new T()); };

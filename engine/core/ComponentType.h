@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,9 @@
 namespace engine {
 
 class Component;
+
+// The bit of ComponentType::contactListeners for a callback: phase 0 enter, 1 stay, 2 exit.
+constexpr uint8_t ContactListenerBit(bool trigger, int phase) { return static_cast<uint8_t>(1u << ((trigger ? 3 : 0) + phase)); }
 
 // What the engine knows about a component class, decided once when the class registers: its
 // name for data files, its start-up priority and which per-frame callbacks it overrides (only
@@ -23,6 +27,8 @@ struct ComponentType {
     bool hasLateUpdate = false;
     bool hasTriggerStay = false;
     bool hasCollisionStay = false;
+    // Which contact callbacks it overrides, one bit each: ContactListenerBit(trigger, phase).
+    uint8_t contactListeners = 0;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
 };
 

@@ -50,6 +50,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     }
     component->gameObject_ = this;
     Component* raw = component.get();
+    contactListeners_ |= raw->Type().contactListeners;
     components_.push_back(std::move(component));
     world_->OnComponentAdded(*raw);
     return raw;

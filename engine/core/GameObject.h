@@ -46,6 +46,9 @@ public:
     Component* AddComponent(std::unique_ptr<Component> component);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Which contact callbacks any of its components overrides (ComponentType::contactListeners),
+    // so a contact nobody here listens to is passed over without a look at the components.
+    uint8_t contactListeners() const { return contactListeners_; }
 
     template <class T>
     T* GetComponent() const {
@@ -100,6 +103,7 @@ private:
     World* world_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    uint8_t contactListeners_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     int scene_ = 0;

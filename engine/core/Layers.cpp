@@ -47,6 +47,8 @@ bool Layers::Collide(int a, int b) {
     return (Table().collides[a] >> b) & 1u;
 }
 
+uint32_t Layers::CollisionMask(int layer) { return layer >= 0 && layer < 32 ? Table().collides[layer] : 0u; }
+
 void Layers::SetCollide(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     auto& c = Table().collides;

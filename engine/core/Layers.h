@@ -15,6 +15,8 @@ public:
     // Whether objects on layers a and b collide and report contacts (symmetric; all true by default).
     static bool Collide(int a, int b);
     static void SetCollide(int a, int b, bool collide);
+    // The layers that `layer` collides with, one bit each (none for a layer out of range).
+    static uint32_t CollisionMask(int layer);
     static void ResetToDefaults();
 };
 

@@ -91,6 +91,7 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int capacity, float maxAgentRadius) : me
         capacity = 1;
     }
     if (!std::isfinite(maxAgentRadius) || maxAgentRadius <= 0.0f) maxAgentRadius = 2.0f;
+    maxAgentRadius_ = maxAgentRadius;
     crowd_ = dtAllocCrowd();
     if (!crowd_ || !crowd_->init(capacity, maxAgentRadius, mesh.DetourMesh())) {
         Log::Error("NavCrowd: DetourCrowd could not be set up for " + std::to_string(capacity) + " agents");
@@ -139,8 +140,13 @@ int NavCrowd::AddAgent(const Vector3& position, const NavAgentParams& params) {
     if (!mesh_.FindNearestPoly(position, NavMesh::kDefaultExtents, &onMesh)) return -1;
     auto slot = std::find_if(agents_.begin(), agents_.end(), [](const Agent& a) { return !a.used; });
     if (slot == agents_.end()) {
-        Log::Warning("NavCrowd::AddAgent: the crowd is full (" + std::to_string(agents_.size()) + " agents)");
-        return -1;
+        const size_t full = agents_.size();
+        if (!Grow()) {
+            Log::Error("NavCrowd::AddAgent: the crowd is full (" + std::to_string(full) +
+                       " agents) and could not grow");
+            return -1;
+        }
+        slot = agents_.begin() + static_cast<std::ptrdiff_t>(full);
     }
     const NavAgentParams clean = Sanitized(params);
     const dtCrowdAgentParams detour = ToDetour(clean);
@@ -152,6 +158,59 @@ int NavCrowd::AddAgent(const Vector3& position, const NavAgentParams& params) {
     slot->params = clean;
     slot->lastPosition = ToVec(CrowdAgent(*slot)->npos);
     return static_cast<int>(slot - agents_.begin());
+}
+
+bool NavCrowd::Grow() {
+    const int capacity = static_cast<int>(agents_.size()) * 2;
+    dtCrowd* bigger = dtAllocCrowd();
+    if (!bigger || !bigger->init(capacity, maxAgentRadius_, mesh_.DetourMesh())) {
+        dtFreeCrowd(bigger);
+        return false;
+    }
+    for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)
+        bigger->setObstacleAvoidanceParams(i, crowd_->getObstacleAvoidanceParams(i));
+    // Each agent moves over as it stands: position, velocities, corridor, corners and target.
+    for (Agent& agent : agents_) {
+        if (!agent.used) continue;
+        const dtCrowdAgent* from = crowd_->getAgent(agent.crowdIndex);
+        const int index = bigger->addAgent(from->npos, &from->params);
+        if (index < 0) {
+            dtFreeCrowd(bigger);
+            return false;
+        }
+        dtCrowdAgent* to = bigger->getEditableAgent(index);
+        to->state = from->state;
+        to->partial = from->partial;
+        to->corridor.reset(from->corridor.getFirstPoly(), from->corridor.getPos());
+        to->corridor.setCorridor(from->corridor.getTarget(), from->corridor.getPath(), from->corridor.getPathCount());
+        to->topologyOptTime = from->topologyOptTime;
+        to->desiredSpeed = from->desiredSpeed;
+        std::memcpy(to->npos, from->npos, sizeof(to->npos));
+        std::memcpy(to->disp, from->disp, sizeof(to->disp));
+        std::memcpy(to->dvel, from->dvel, sizeof(to->dvel));
+        std::memcpy(to->nvel, from->nvel, sizeof(to->nvel));
+        std::memcpy(to->vel, from->vel, sizeof(to->vel));
+        std::memcpy(to->cornerVerts, from->cornerVerts, sizeof(to->cornerVerts));
+        std::memcpy(to->cornerFlags, from->cornerFlags, sizeof(to->cornerFlags));
+        std::memcpy(to->cornerPolys, from->cornerPolys, sizeof(to->cornerPolys));
+        to->ncorners = from->ncorners;
+        // A path the old crowd was still planning is asked for again.
+        to->targetState = from->targetState;
+        if (from->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) to->targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+        to->targetRef = from->targetRef;
+        std::memcpy(to->targetPos, from->targetPos, sizeof(to->targetPos));
+        to->targetPathqRef = DT_PATHQ_INVALID;  // a path request of the old crowd does not carry over
+        to->targetReplan = from->targetReplan;
+        to->targetReplanTime = from->targetReplanTime;
+        agent.crowdIndex = index;
+    }
+    dtFreeCrowd(crowd_);
+    crowd_ = bigger;
+    agents_.resize(static_cast<size_t>(capacity));
+    if (capacity > warningSize_)
+        Log::Warning("NavCrowd: grew to " + std::to_string(capacity) + " agents, past the warning size of " +
+                     std::to_string(warningSize_));
+    return true;
 }
 
 void NavCrowd::RemoveAgent(int id) {

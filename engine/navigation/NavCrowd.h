@@ -31,9 +31,12 @@ struct NavAgentParams {
 // separation come from Detour; stopping distance and braking are added here. Paths are planned at
 // once when a destination is set, so path status and remaining distance are known right away.
 // The mesh must outlive the crowd. Ids are small integers, reused after an agent is removed.
+// A full crowd doubles its capacity, carrying every agent's position, motion and path over; past
+// the warning size it says so once each time it grows, but it never turns an agent away.
 class NavCrowd {
 public:
     static constexpr int kDefaultCapacity = 256;
+    static constexpr int kDefaultWarningSize = 1024;
 
     explicit NavCrowd(const NavMesh& mesh, int capacity = kDefaultCapacity, float maxAgentRadius = 2.0f);
     ~NavCrowd();
@@ -42,6 +45,9 @@ public:
 
     int Capacity() const { return static_cast<int>(agents_.size()); }
     int Count() const;
+    // Growing past this many agents logs a warning (the crowd still grows).
+    void SetWarningSize(int agents) { warningSize_ = agents; }
+    int WarningSize() const { return warningSize_; }
 
     // Puts the agent at the nearest mesh point (tall vertical search). -1 when nothing is near enough
     // or the crowd is full.
@@ -116,8 +122,11 @@ private:
     void Arrive(Agent& agent);
     float DesiredSpeed(const Agent& agent, float distanceLeft) const;
     float ApproachRange(const Agent& agent) const;
+    bool Grow();
 
     const NavMesh& mesh_;
+    float maxAgentRadius_ = 2.0f;
+    int warningSize_ = kDefaultWarningSize;
     dtCrowd* crowd_ = nullptr;
     std::vector<Agent> agents_;
     std::vector<dtPolyRef> path_;  // scratch for planning

@@ -13,6 +13,40 @@ NavigationSystem::GeometryCollector& Collector() {
     static NavigationSystem::GeometryCollector collector;
     return collector;
 }
+
+// Meshes built from scene colliders, newest last, with what they were built from.
+struct KeptMesh {
+    NavMeshGeometry geometry;
+    NavMeshSettings settings;
+    std::shared_ptr<NavMesh> mesh;
+};
+constexpr size_t kKeptMeshes = 4;
+
+std::vector<KeptMesh>& KeptMeshes() {
+    static std::vector<KeptMesh> kept;
+    return kept;
+}
+
+bool SameSettings(const NavMeshSettings& a, const NavMeshSettings& b) {
+    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+           a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+           a.detailSampleDistance == b.detailSampleDistance && a.detailSampleMaxError == b.detailSampleMaxError &&
+           a.maxEdgeLength == b.maxEdgeLength && a.maxSimplificationError == b.maxSimplificationError &&
+           a.minRegionArea == b.minRegionArea && a.mergeRegionArea == b.mergeRegionArea && a.tileSize == b.tileSize;
+}
+
+bool SameGeometry(const NavMeshGeometry& a, const NavMeshGeometry& b) {
+    if (a.Vertices() != b.Vertices() || a.Indices() != b.Indices() || a.Shapes().size() != b.Shapes().size())
+        return false;
+    for (int t = 0; t < a.TriangleCount(); ++t)
+        if (a.IsWalkable(t) != b.IsWalkable(t)) return false;
+    for (size_t i = 0; i < a.Shapes().size(); ++i) {
+        const auto& x = a.Shapes()[i];
+        const auto& y = b.Shapes()[i];
+        if (x.firstTriangle != y.firstTriangle || x.triangleCount != y.triangleCount || x.solid != y.solid) return false;
+    }
+    return true;
+}
 }  // namespace
 
 NavigationSystem::NavigationSystem(World& world) : world_(world) {}
@@ -25,19 +59,40 @@ void NavigationSystem::SetSceneGeometryCollector(GeometryCollector collector) { 
 
 bool NavigationSystem::Build(const NavMeshGeometry& geometry, std::string* error) {
     std::string why;
-    auto mesh = NavMesh::Build(geometry, settings_, &why);
+    std::shared_ptr<NavMesh> mesh = NavMesh::Build(geometry, settings_, &why);
     if (!mesh) {
         Log::Error("navigation mesh: " + why);
         if (error) *error = why;
         return false;
     }
+    Use(std::move(mesh));
+    return true;
+}
+
+bool NavigationSystem::BuildFromScene(NavMeshGeometry geometry) {
+    std::vector<KeptMesh>& kept = KeptMeshes();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (!SameSettings(kept[i].settings, settings_) || !SameGeometry(kept[i].geometry, geometry)) continue;
+        std::shared_ptr<NavMesh> mesh = kept[i].mesh;
+        std::rotate(kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    kept.end());
+        Use(std::move(mesh));
+        return true;
+    }
+    if (!Build(geometry)) return false;
+    if (kept.size() >= kKeptMeshes) kept.erase(kept.begin());
+    kept.push_back({std::move(geometry), settings_, mesh_});
+    return true;
+}
+
+void NavigationSystem::Use(std::shared_ptr<NavMesh> mesh) {
     for (NavMeshAgent* a : agents_) a->SetCrowdId(-1);
     crowd_.reset();
     mesh_ = std::move(mesh);
-    crowd_ = std::make_unique<NavCrowd>(*mesh_);
+    // Room for every agent of the scene from the start; a crowd that outgrows it grows.
+    crowd_ = std::make_unique<NavCrowd>(*mesh_, std::max(NavCrowd::kDefaultCapacity, static_cast<int>(agents_.size())));
     dirty_ = false;
     for (NavMeshAgent* a : agents_) Join(*a);
-    return true;
 }
 
 void NavigationSystem::EnsureMesh() {
@@ -45,10 +100,12 @@ void NavigationSystem::EnsureMesh() {
     auto& collect = Collector();
     if (!collect) return;
     building_ = true;
-    Build(collect(world_));
+    BuildFromScene(collect(world_));
     building_ = false;
     dirty_ = false;
 }
+
+void NavigationSystem::Prepare() { EnsureMesh(); }
 
 NavMesh* NavigationSystem::mesh() {
     EnsureMesh();

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -14,50 +15,62 @@
 namespace engine {
 
 ContactTracker::Pair* ContactTracker::Find(const Key& key) {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, const Key& k) { return p.key < k; });
-    return it != pairs_.end() && it->key == key ? &*it : nullptr;
+    auto it = pairs_.find(key);
+    return it != pairs_.end() ? &it->second : nullptr;
+}
+
+bool ContactTracker::Listens(const Touch& t, bool sideA, Phase phase) {
+    const uint8_t bit = ContactListenerBit(t.trigger, static_cast<int>(phase));
+    Collider* self = (sideA ? t.a : t.b).Get();
+    if (!self) return false;
+    if (self->gameObject().contactListeners() & bit) return true;
+    Rigidbody* body = (sideA ? t.bodyA : t.bodyB).Get();
+    return body && &body->gameObject() != &self->gameObject() && (body->gameObject().contactListeners() & bit);
 }
 
 void ContactTracker::Step(std::vector<Touch> touches) {
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-        return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
-    });
-    std::vector<Touch> merged;
-    merged.reserve(touches.size());
-    for (Touch& t : touches) {
-        if (!merged.empty() && merged.back().serialA == t.serialA && merged.back().serialB == t.serialB) {
-            Touch& m = merged.back();
-            m.points.insert(m.points.end(), t.points.begin(), t.points.end());
-            m.impulseOnA += t.impulseOnA;
-            m.trigger = m.trigger || t.trigger;
-        } else {
-            merged.push_back(std::move(t));
-        }
-    }
+    ++step_;
+    std::vector<Pair> exits = std::move(exits_);
+    std::vector<Key> enters = std::move(enters_), stays = std::move(stays_);
+    exits.clear();
+    enters.clear();
+    stays.clear();
 
-    // Walk the last step's pairs and this step's touches together, both in key order. A pair that
-    // no longer touches, or turned from trigger to solid or back, ends; a new one begins.
-    std::vector<Pair> next, exits;
-    std::vector<Key> enters, stays;
-    next.reserve(merged.size());
-    auto old = pairs_.begin();
-    for (Touch& t : merged) {
+    // A pair found again this step stays, unless it turned from trigger to solid or back: then it
+    // ends and a new one begins. Repeats of a pair within the step are merged into the first.
+    for (Touch& t : touches) {
         Key key{t.serialA, t.serialB};
-        while (old != pairs_.end() && old->key < key) exits.push_back(std::move(*old++));
-        if (old != pairs_.end() && old->key == key) {
-            if (old->touch.trigger == t.trigger) {
-                old->touch = std::move(t);
-                next.push_back(std::move(*old++));
-                stays.push_back(key);
-                continue;
-            }
-            exits.push_back(std::move(*old++));
+        auto [it, added] = pairs_.try_emplace(key);
+        Pair& p = it->second;
+        if (!added && p.seen == step_) {
+            p.touch.points.insert(p.touch.points.end(), t.points.begin(), t.points.end());
+            p.touch.impulseOnA += t.impulseOnA;
+            continue;
         }
-        next.push_back(Pair{key, std::move(t)});
-        enters.push_back(key);
+        if (!added && p.touch.trigger != t.trigger) {
+            exits.push_back(std::move(p));
+            p = Pair{};
+            added = true;
+        }
+        p.key = key;
+        p.seen = step_;
+        p.touch = std::move(t);
+        if (added) enters.push_back(key);
+        else if ((p.toldA && Listens(p.touch, true, Phase::Stay)) || (p.toldB && Listens(p.touch, false, Phase::Stay)))
+            stays.push_back(key);
     }
-    while (old != pairs_.end()) exits.push_back(std::move(*old++));
-    pairs_ = std::move(next);
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seen == step_) {
+            ++it;
+            continue;
+        }
+        exits.push_back(std::move(it->second));
+        it = pairs_.erase(it);
+    }
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    std::sort(exits.begin(), exits.end(), byKey);
+    std::sort(enters.begin(), enters.end());
+    std::sort(stays.begin(), stays.end());
 
     for (Pair& p : exits) {
         if (p.toldA) DeliverSide(p.touch, true, Phase::Exit);
@@ -81,16 +94,24 @@ void ContactTracker::Step(std::vector<Touch> touches) {
         if (p->toldA) DeliverSide(t, true, Phase::Stay);
         if ((p = Find(key)) && p->toldB) DeliverSide(t, false, Phase::Stay);
     }
+    exits.clear();
+    exits_ = std::move(exits);
+    enters_ = std::move(enters);
+    stays_ = std::move(stays);
 }
 
 void ContactTracker::Forget(uint64_t serial, bool deliverExits) {
     std::vector<Pair> gone;
-    auto keep = std::stable_partition(pairs_.begin(), pairs_.end(), [serial](const Pair& p) {
-        return p.key.first != serial && p.key.second != serial;
-    });
-    std::move(keep, pairs_.end(), std::back_inserter(gone));
-    pairs_.erase(keep, pairs_.end());
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.first != serial && it->first.second != serial) {
+            ++it;
+            continue;
+        }
+        gone.push_back(std::move(it->second));
+        it = pairs_.erase(it);
+    }
     if (!deliverExits) return;
+    std::sort(gone.begin(), gone.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     for (Pair& p : gone) {
         if (p.toldA) DeliverSide(p.touch, true, Phase::Exit);
         if (p.toldB) DeliverSide(p.touch, false, Phase::Exit);
@@ -104,14 +125,15 @@ void ContactTracker::DeliverSide(const Touch& t, bool sideA, Phase phase) {
     if (!self || !otherRef) return;
     Rigidbody* selfBody = (sideA ? t.bodyA : t.bodyB).Get();
 
-    // Every step of a lasting contact goes only to the scripts that listen for it; most do not,
-    // and crowds of overlapping detection spheres make those steps the bulk of the deliveries.
+    // A contact goes only to the scripts that override its callback; an object none of whose
+    // scripts does is passed over at once.
+    const uint8_t bit = ContactListenerBit(t.trigger, static_cast<int>(phase));
     std::vector<Ref<Behaviour>> receivers;
-    auto collect = [&receivers, &t, phase](GameObject& o) {
+    auto collect = [&receivers, bit](GameObject& o) {
+        if (!(o.contactListeners() & bit)) return;
         for (auto& c : o.components()) {
             const ComponentType& type = c->Type();
-            if (!type.isBehaviour) continue;
-            if (phase == Phase::Stay && !(t.trigger ? type.hasTriggerStay : type.hasCollisionStay)) continue;
+            if (!type.isBehaviour || !(type.contactListeners & bit)) continue;
             receivers.emplace_back(static_cast<Behaviour*>(c.get()));
         }
     };

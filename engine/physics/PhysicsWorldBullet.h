@@ -151,17 +151,52 @@ struct PhysicsWorld::Bullet {
         }
     };
 
-    // Keeps pairs that can never report out of the pair cache: static with static, parts of one body.
+    // Keeps pairs that can never report out of the pair cache: layers that do not meet (the filter
+    // group and mask), static with static, parts of one body. The cache keeps a pair once it is in,
+    // so a change of layer refreshes the object's pairs (RefreshPairs).
     struct PairFilter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
             auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
             auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
             if (a->getUserIndex() == physics_glue::kForeign || b->getUserIndex() == physics_glue::kForeign) return true;
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
             Rigidbody* ba = BodyOf(a);
             Rigidbody* bb = BodyOf(b);
             return (ba || bb) && ba != bb;
         }
     };
+
+    // Sets an object's filter group and mask; when they change, drops the pairs the filter now
+    // refuses and adds those it now accepts among the objects its box overlaps.
+    void SetFilter(btCollisionObject& o, int group, int mask) {
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy || (proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask)) return;
+        proxy->m_collisionFilterGroup = group;
+        proxy->m_collisionFilterMask = mask;
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> refused;
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& p = pairs[i];
+            if ((p.m_pProxy0 == proxy || p.m_pProxy1 == proxy) && !pairFilter.needBroadphaseCollision(p.m_pProxy0, p.m_pProxy1))
+                refused.emplace_back(p.m_pProxy0, p.m_pProxy1);
+        }
+        for (auto& [p0, p1] : refused) cache->removeOverlappingPair(p0, p1, &dispatcher);
+        struct Adder : btBroadphaseAabbCallback {
+            btOverlappingPairCache* cache;
+            btBroadphaseProxy* self;
+            bool process(const btBroadphaseProxy* other) override {
+                // addOverlappingPair asks the filter, and keeps a pair already there.
+                if (other != self) cache->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+                return true;
+            }
+        } adder;
+        adder.cache = cache;
+        adder.self = proxy;
+        broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, adder);
+    }
 
     struct FoundHit {
         Collider* collider;

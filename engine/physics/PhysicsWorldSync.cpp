@@ -30,11 +30,7 @@ void PhysicsWorld::Sync(bool full) {
     if (syncing_) return;
     syncing_ = true;
     uint32_t layerMasks[32];
-    for (int a = 0; a < 32; ++a) {
-        layerMasks[a] = 0;
-        for (int b = 0; b < 32; ++b)
-            if (Layers::Collide(a, b)) layerMasks[a] |= 1u << b;
-    }
+    for (int a = 0; a < 32; ++a) layerMasks[a] = Layers::CollisionMask(a);
     if (full)
         for (Rigidbody* b : bodies_) SyncBodySettings(*b);
     for (Collider* c : colliders_) SyncCollider(*c, layerMasks, full);
@@ -78,9 +74,7 @@ void PhysicsWorld::SyncCollider(Collider& c, const uint32_t* layerMasks, bool fu
         Attach(c, want, body);
     }
     if (!c.object_) return;
-    btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
-    proxy->m_collisionFilterGroup = static_cast<int>(1u << c.layer_);
-    proxy->m_collisionFilterMask = static_cast<int>(layerMasks[c.layer_]);
+    bt_->SetFilter(*c.object_, static_cast<int>(1u << c.layer_), static_cast<int>(layerMasks[c.layer_]));
     Vector3 p;
     Quaternion q;
     ShapePose(c, c.center_, p, q);
@@ -134,9 +128,7 @@ void PhysicsWorld::Attach(Collider& c, Collider::Role role, Rigidbody* body) {
     c.syncedRotation_ = q;
     int layer = std::clamp(c.gameObject().layer(), 0, 31);
     c.layer_ = layer;
-    int mask = 0;
-    for (int j = 0; j < 32; ++j)
-        if (Layers::Collide(layer, j)) mask |= static_cast<int>(1u << j);
+    const int mask = static_cast<int>(Layers::CollisionMask(layer));
     bt_->world.addCollisionObject(object.get(), static_cast<int>(1u << layer), mask);
     // Geometry that rides on a body is awake; static geometry sleeps, so static pairs never run.
     object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -229,9 +221,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b, const uint32_t* layerMasks) {
             b.compound_->updateChildTransform(static_cast<int>(i), Pose(lp, lq), true);
             moved = true;
         }
-        btBroadphaseProxy* proxy = b.body_->getBroadphaseHandle();
-        proxy->m_collisionFilterGroup = static_cast<int>(group);
-        proxy->m_collisionFilterMask = static_cast<int>(mask);
+        bt_->SetFilter(*b.body_, static_cast<int>(group), static_cast<int>(mask));
     }
     // The transform moved since the body last matched it: a script or an agent put it there.
     const Transform& t = b.transform();

@@ -326,10 +326,17 @@ void CoroutineRunner::CollectTimers(TimerHeap& heap, bool scaled, std::vector<Du
 }
 
 void CoroutineRunner::ResumeDue() {
-    std::vector<DueItem> due;
+    // Next-frame waits are due at the frame's start and were appended in the order they were
+    // asked for, so they are already in order; the timers and conditions that came due (few) are
+    // put in order apart and merged in. The buffers are kept from frame to frame.
+    std::vector<DueItem> due = std::move(dueBuffer_);
+    std::vector<DueItem> others = std::move(othersBuffer_);
+    std::vector<Entry> keep = std::move(keepBuffer_);
+    due.clear();
+    others.clear();
+    keep.clear();
     uint64_t frame = time_.frameCount;
 
-    std::vector<Entry> keep;
     for (auto& e : nextFrame_) {
         if (!EntryValid(e)) continue;
         if (e.frame >= frame) keep.push_back(e);
@@ -338,8 +345,8 @@ void CoroutineRunner::ResumeDue() {
     nextFrame_.swap(keep);
     keep.clear();
 
-    if (time_.timeScale > 0 || time_.time > time_.frameStartTime) CollectTimers(scaledTimers_, true, due);
-    CollectTimers(realTimers_, false, due);
+    if (time_.timeScale > 0 || time_.time > time_.frameStartTime) CollectTimers(scaledTimers_, true, others);
+    CollectTimers(realTimers_, false, others);
 
     for (auto& e : until_) {
         if (!EntryValid(e)) continue;
@@ -357,14 +364,20 @@ void CoroutineRunner::ResumeDue() {
                 continue;
             }
         }
-        if (ready) due.push_back({time_.unscaledTime, e.seq, e, false});
+        if (ready) others.push_back({time_.unscaledTime, e.seq, e, false});
         else keep.push_back(e);
     }
     until_.swap(keep);
+    keep.clear();
 
-    std::stable_sort(due.begin(), due.end(), [](const DueItem& a, const DueItem& b) {
-        return a.key != b.key ? a.key < b.key : a.seq < b.seq;
-    });
+    // Every (key, seq) is distinct, so this order is the one a stable sort of all of them gives.
+    auto before = [](const DueItem& a, const DueItem& b) { return a.key != b.key ? a.key < b.key : a.seq < b.seq; };
+    if (!others.empty()) {
+        std::sort(others.begin(), others.end(), before);
+        const size_t mid = due.size();
+        due.insert(due.end(), others.begin(), others.end());
+        std::inplace_merge(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(mid), due.end(), before);
+    }
 
     for (auto& item : due) {
         if (!EntryValid(item.entry)) continue;
@@ -390,6 +403,9 @@ void CoroutineRunner::ResumeDue() {
             Resume(item.entry.index);
         }
     }
+    dueBuffer_ = std::move(due);
+    othersBuffer_ = std::move(others);
+    keepBuffer_ = std::move(keep);
     FlushGraveyard();
 }
 

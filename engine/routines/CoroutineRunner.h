@@ -166,6 +166,8 @@ private:
     uint64_t seq_ = 0;
     uint64_t fixedStepsBegun_ = 0;
 
+    std::vector<DueItem> dueBuffer_, othersBuffer_;
+    std::vector<Entry> keepBuffer_;
     std::vector<Entry> nextFrame_;
     std::vector<Entry> until_;
     std::vector<Entry> endOfFrame_;

@@ -130,7 +130,7 @@ LoadResult SceneManager::Perform(int buildIndex) {
     for (int s : old) world_.UnloadScene(s);
     activeName_ = scene.name;
     activeIndex_ = buildIndex;
-    // The new scene's navigation mesh is built from its colliders when an agent first needs it.
+    // The new scene's navigation mesh is built from its colliders once the scene is awake.
     NavigationSystem& nav = world_.GetSystem<NavigationSystem>();
     const NavigationSettings ns = scene.navigation.value_or(settings_.navigation);
     nav.settings().agentRadius = ns.agentRadius;
@@ -139,6 +139,7 @@ LoadResult SceneManager::Perform(int buildIndex) {
     nav.settings().agentMaxClimb = ns.stepHeight;
     nav.MarkDirty();
     loader.Wake();
+    nav.Prepare();
     sceneLoaded.Invoke(activeName_, activeIndex_);
     return result;
 }

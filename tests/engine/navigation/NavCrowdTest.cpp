@@ -344,7 +344,7 @@ TEST(NavCrowd, AddingAnAgentPutsItOnTheMesh) {
     EXPECT_EQ(crowd.Count(), 1);
 }
 
-TEST(NavCrowd, CapacityIsKeptAndSlotsAreReused) {
+TEST(NavCrowd, AFullCrowdGrowsAndSlotsAreReused) {
     auto mesh = LCorridor();
     ASSERT_NE(mesh, nullptr);
     for (const int capacity : {NavCrowd::kDefaultCapacity, 4}) {
@@ -356,14 +356,48 @@ TEST(NavCrowd, CapacityIsKeptAndSlotsAreReused) {
             ASSERT_GE(id, 0) << i;
             ids.push_back(id);
         }
-        LogCapture log;
-        EXPECT_EQ(crowd.AddAgent({2, 0, 2}, {}), -1);
-        EXPECT_TRUE(log.Contains("full"));
+        {
+            LogCapture log;
+            const int extra = crowd.AddAgent({2, 0, 2}, {});
+            EXPECT_EQ(extra, capacity);  // the first slot of the grown crowd
+            EXPECT_EQ(crowd.Capacity(), 2 * capacity);
+            EXPECT_EQ(log.Count(LogLevel::Warning), 0);  // well under the warning size
+            ids.push_back(extra);
+        }
         crowd.RemoveAgent(ids[1]);
         EXPECT_FALSE(crowd.IsActive(ids[1]));
         EXPECT_EQ(crowd.AddAgent({2, 0, 2}, {}), ids[1]);
-        EXPECT_EQ(crowd.Count(), capacity);
+        EXPECT_EQ(crowd.Count(), capacity + 1);
+        for (int id : ids) EXPECT_TRUE(crowd.IsActive(id)) << id;
     }
+}
+
+TEST(NavCrowd, GrowingKeepsEveryAgentWhereItIsAndOnItsWay) {
+    auto mesh = LCorridor();
+    ASSERT_NE(mesh, nullptr);
+    NavCrowd crowd(*mesh, 2);
+    crowd.SetWarningSize(3);
+    const int a = crowd.AddAgent({2, 0, 1}, {});
+    const int b = crowd.AddAgent({2, 0, 3}, {});
+    ASSERT_TRUE(crowd.SetDestination(a, {18, 0, 18}));
+    ASSERT_TRUE(crowd.SetDestination(b, {18, 0, 2}));
+    for (int i = 0; i < 30; ++i) crowd.Update(kDt);
+    const Vector3 positionA = crowd.Position(a), velocityA = crowd.Velocity(a);
+    const float remainingB = crowd.RemainingDistance(b);
+    ASSERT_GT(glm::length(velocityA), 0.5f);
+
+    LogCapture log;
+    const int c = crowd.AddAgent({4, 0, 2}, {});
+    ASSERT_GE(c, 0);
+    EXPECT_TRUE(log.Contains("past the warning size of 3"));
+    EXPECT_EQ(crowd.Position(a), positionA);
+    EXPECT_EQ(crowd.Velocity(a), velocityA);
+    EXPECT_NEAR(crowd.RemainingDistance(b), remainingB, 1e-4f);
+    EXPECT_TRUE(crowd.HasDestination(a));
+    EXPECT_GT(WalkUntilArrived(crowd, a, 1200), 0);
+    EXPECT_TRUE(crowd.HasArrived(b));
+    EXPECT_LT(glm::length(crowd.Position(b) - Vector3(18, 0, 2)), 0.1f);
+    EXPECT_LT(glm::length(crowd.Position(a) - Vector3(18, 0, 18)), 0.1f);
 }
 
 TEST(NavCrowd, UnknownIdsAreRefusedWithAWarning) {

@@ -336,6 +336,35 @@ TEST(PhysicsWorld, LayersThatDoNotCollideReportNothing) {
     EXPECT_EQ(log->events, (Events{"trigger enter Ball"}));
 }
 
+// Neither side moves, so only the change of layer can end or begin the pair in the broadphase.
+TEST(PhysicsWorld, ChangingLayerAtRunTimeEndsAndBeginsPairsOfObjectsStandingStill) {
+    LayerMatrixGuard guard;
+    Layers::SetCollide(8, 9, false);
+    World world;
+    GameObject* volume = MakeBoxVolume(world, "Volume", {0, 0, 0}, {4, 4, 4});
+    volume->SetLayer(8);
+    auto* log = volume->AddComponent<ContactLog>();
+    GameObject* ball = MakeBall(world, "Ball", {0, 0, 0});
+    ball->SetLayer(10);
+    StepPhysics(world, 2);
+    EXPECT_EQ(log->events, (Events{"trigger enter Ball"}));
+    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
+    EXPECT_EQ(physics.contactPairCount(), 1u);
+
+    ball->SetLayer(9);  // the body's side
+    StepPhysics(world, 2);
+    EXPECT_EQ(log->events, (Events{"trigger enter Ball", "trigger exit Ball"}));
+    EXPECT_EQ(physics.contactPairCount(), 0u);
+
+    volume->SetLayer(10);  // the trigger's side
+    StepPhysics(world, 1);
+    EXPECT_EQ(log->events, (Events{"trigger enter Ball", "trigger exit Ball", "trigger enter Ball"}));
+    volume->SetLayer(8);
+    StepPhysics(world, 1);
+    EXPECT_EQ(log->events.back(), "trigger exit Ball");
+    EXPECT_EQ(log->events.size(), 4u);
+}
+
 TEST(PhysicsWorld, LayersThatDoNotCollidePassThroughEachOther) {
     LayerMatrixGuard guard;
     Layers::SetCollide(8, 9, false);

@@ -43,24 +43,28 @@ TEST(BuildSettings, GameLayersAndWhichPairsCollide) {
     s.Apply();
     const std::vector<std::pair<std::string, int>> layers = {{"Default", 0}, {"Ground", 8},     {"Player", 9},
                                                              {"Enemy", 10},  {"Sensor", 11},    {"Projectile", 12},
-                                                             {"Chicken", 13}, {"Prop", 14}};
+                                                             {"Chicken", 13}, {"Prop", 14},     {"Detection", 15}};
     for (auto& [name, index] : layers) EXPECT_EQ(Layers::NameToLayer(name), index) << name;
     // Each row: the layers the first one interacts with, among the game's layers.
     const std::vector<std::pair<std::string, std::vector<std::string>>> pairs = {
         {"Default", {"Default", "Ground", "Player", "Enemy", "Projectile", "Prop"}},
         {"Ground", {"Default", "Ground", "Player", "Enemy", "Projectile", "Prop"}},
-        {"Player", {"Default", "Ground", "Enemy", "Sensor", "Projectile", "Prop"}},
+        {"Player", {"Default", "Ground", "Enemy", "Sensor", "Projectile", "Prop", "Detection"}},
         {"Enemy", {"Default", "Ground", "Player", "Sensor", "Projectile"}},
         {"Sensor", {"Player", "Enemy", "Projectile", "Prop"}},
         {"Projectile", {"Default", "Ground", "Player", "Enemy", "Sensor"}},
         {"Chicken", {}},
         {"Prop", {"Default", "Ground", "Player", "Sensor"}},
+        {"Detection", {"Player"}},
     };
     for (auto& [a, with] : pairs)
         for (auto& [b, index] : layers) {
             bool expected = std::find(with.begin(), with.end(), b) != with.end();
             EXPECT_EQ(Layers::Collide(Layers::NameToLayer(a), index), expected) << a << " / " << b;
+            EXPECT_EQ((Layers::CollisionMask(Layers::NameToLayer(a)) >> index) & 1u, expected ? 1u : 0u)
+                << "the mask of " << a << " / " << b;
         }
+    EXPECT_EQ(Layers::CollisionMask(32), 0u);
     EXPECT_TRUE(Tags::IsDefined("Wall"));
     EXPECT_TRUE(Tags::IsDefined("Untagged"));
     EXPECT_FALSE(Tags::IsDefined("Boss"));

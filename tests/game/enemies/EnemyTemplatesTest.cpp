@@ -89,7 +89,7 @@ void EnemyTemplatesTest::Check(const TemplateCase& c) {
     EXPECT_GT(enemy->attackTime, 0);
     ASSERT_TRUE(enemy->detectionTrigger);
     EXPECT_FLOAT_EQ(enemy->detectionTrigger->thisCollider()->radius(), c.attackDetectionRange);
-    EXPECT_EQ(enemy->detectionTrigger->gameObject().layer(), Layers::NameToLayer("Sensor"));
+    EXPECT_EQ(enemy->detectionTrigger->gameObject().layer(), Layers::NameToLayer("Detection"));
     EXPECT_TRUE(enemy->detectionTrigger->gameObject().tag().empty() ||
                 enemy->detectionTrigger->gameObject().tag() == "Untagged");
     ASSERT_TRUE(enemy->audioSource && enemy->alertSource);
