@@ -18,6 +18,8 @@
 #include "game/bonus/ChickenBL.h"
 #include "game/bonus/ChickenHouse.h"
 #include "game/bonus/PlayerBL.h"
+#include "game/bosses/BossArea.h"
+#include "game/bosses/BossBase.h"
 #include "game/combat/AmmoPickup.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
@@ -75,9 +77,11 @@ const Bot::Rule Bot::kRules[] = {
     &Bot::CallTheDog,
     &Bot::TakeTheWeaponForTheAmmunition,
     &Bot::DodgeAGrenade,
+    &Bot::TurnOnTheReinforcements,
     &Bot::HoldFireOnTheTarget,
     &Bot::FetchHealth,
     &Bot::FetchAmmunition,
+    &Bot::HeadForTheArena,
     &Bot::LookForEnemies,
     // From here on there is an enemy in sight.
     &Bot::CloseInWithTheBat,
@@ -167,9 +171,31 @@ Bot::Screen Bot::Look() const {
         s.foeHasKnife = s.foe->GetComponent<Enemies::EnemyKnife>() != nullptr;
         s.foeIsGrenadier = s.foe->GetComponent<Enemies::EnemyGrenade>() != nullptr;
         s.aimed = s.highlighted == s.foe;
+        auto* boss = s.foe->GetComponent<DefaultNamespace::BossBase>();
+        s.foeIsHealingBoss = boss && boss->isHealing;
+        if (s.foeIsHealingBoss) {
+            auto* other = Nearest<DefaultNamespace::Health>(
+                world_, s.me, settings_.sight,
+                [&](DefaultNamespace::Health& h) {
+                    return !h.IsDead() && h.gameObject().CompareTag("Enemy") && &h.gameObject() != s.foe;
+                },
+                &s.reinforcementDistance);
+            if (other) s.reinforcement = &other->gameObject();
+        }
     }
     s.healthPickup = Nearest<HealthPickup>(world_, s.me, settings_.sight, [](HealthPickup&) { return true; });
     s.ammoPickup = Nearest<AmmoPickup>(world_, s.me, settings_.sight, [](AmmoPickup&) { return true; });
+
+    for (auto* area : world_.FindObjectsOfType<DefaultNamespace::BossArea>())
+        if (!area->started() && area->siteTrigger && area->siteTrigger->enabled() &&
+            area->siteTrigger->gameObject().activeInHierarchy()) {
+            s.arenaEntrance = &area->siteTrigger->transform();
+            break;
+        }
+
+    s.physics = world_.FindSystem<engine::PhysicsWorld>();
+    for (const char* name : {"Player", "Enemy", "Sensor", "Ground", "Projectile"})
+        if (int layer = engine::Layers::NameToLayer(name); layer >= 0) s.scenery.value &= ~(1u << layer);
     return s;
 }
 
@@ -277,6 +303,25 @@ std::optional<std::string_view> Bot::DodgeAGrenade(const Screen& s, InputFrame& 
 
 // Fire is held whenever a live enemy is highlighted within reach of the weapon in hand, whatever
 // else the character does.
+// A healing boss takes no damage while its reinforcements keep the heal going: they are the ones to
+// shoot, even when the boss stands nearer.
+std::optional<std::string_view> Bot::TurnOnTheReinforcements(const Screen& s, InputFrame& frame) {
+    if (!s.foeIsHealingBoss || !s.reinforcement) return std::nullopt;
+    const Vector3 at = s.reinforcement->transform().position();
+    const float reach = s.holdingBat ? settings_.batReach : settings_.gunReach;
+    if (s.highlighted == s.reinforcement && s.reinforcementDistance <= reach) {
+        frame.buttons.insert(InputDriver::kFire);
+        return "shooting a reinforcement";
+    }
+    const float range = s.holdingBat ? settings_.batRange : settings_.gunRange;
+    if (s.reinforcementDistance > range) {
+        Walk(s, frame, Toward(s.me, at));
+        return "closing in on a reinforcement";
+    }
+    Stick(s, frame, Toward(s.me, at), settings_.aimPush);
+    return "turning to a reinforcement";
+}
+
 std::optional<std::string_view> Bot::HoldFireOnTheTarget(const Screen& s, InputFrame& frame) {
     const float reach = s.holdingBat ? settings_.batReach : settings_.gunReach;
     if (s.highlighted && s.highlighted->CompareTag("Enemy") && Flat(s.me, s.highlighted->transform().position()) <= reach)
@@ -297,6 +342,15 @@ std::optional<std::string_view> Bot::FetchAmmunition(const Screen& s, InputFrame
     if (s.foe || s.bullets >= settings_.fewBullets || !s.ammoPickup) return std::nullopt;
     Walk(s, frame, Toward(s.me, s.ammoPickup->transform().position()));
     return "fetching ammunition";
+}
+
+// Nobody in sight and a boss's arena still ahead: on toward its entrance, as a player follows the
+// level forward.
+std::optional<std::string_view> Bot::HeadForTheArena(const Screen& s, InputFrame& frame) {
+    if (s.foe || !s.arenaEntrance) return std::nullopt;
+    backingOff_ = false;
+    Walk(s, frame, Toward(s.me, s.arenaEntrance->position()));
+    return "heading for the arena";
 }
 
 // Nobody in sight: on along the heading, turned where the way is blocked.

@@ -139,6 +139,13 @@ private:
         bool foeHasKnife = false;
         bool foeIsGrenadier = false;
         bool aimed = false;
+        // The nearest enemy is a boss that is healing (it takes no damage meanwhile); then the
+        // nearest other live enemy, and how far.
+        bool foeIsHealingBoss = false;
+        engine::GameObject* reinforcement = nullptr;
+        float reinforcementDistance = 0;
+        // The way into a boss's arena that is still to be entered, if the level has one.
+        const engine::Transform* arenaEntrance = nullptr;
         // The nearest pickups.
         HealthPickup* healthPickup = nullptr;
         AmmoPickup* ammoPickup = nullptr;
@@ -173,9 +180,11 @@ private:
     std::optional<std::string_view> WaitForACharacter(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> TakeTheWeaponForTheAmmunition(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> DodgeAGrenade(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> TurnOnTheReinforcements(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> HoldFireOnTheTarget(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> FetchHealth(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> FetchAmmunition(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> HeadForTheArena(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> LookForEnemies(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> CloseInWithTheBat(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> SwingTheBat(const Screen& s, InputFrame& frame);

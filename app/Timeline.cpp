@@ -37,7 +37,10 @@ std::string Place(const engine::GameObject& o) {
 }  // namespace
 
 Timeline::Timeline(engine::World& world, Sink sink)
-    : world_(world), sink_(std::move(sink)), flow_(world, [this](const std::string& line) { Say(line); }) {}
+    : world_(world),
+      sink_(std::move(sink)),
+      flow_(world, [this](const std::string& line) { Say(line); }),
+      bosses_(world, [this](const std::string& line) { Say(line); }) {}
 
 std::string Timeline::CauserName(const engine::GameObject* causer) {
     if (!causer) return "nothing";
@@ -200,6 +203,7 @@ void Timeline::AfterFrame() {
     WatchChase();
     WatchDog();
     flow_.AfterFrame();
+    bosses_.AfterFrame();
     started_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/BossTimeline.h"
 #include "app/FlowTimeline.h"
 #include "engine/core/Ref.h"
 
@@ -27,8 +28,9 @@ namespace app {
 // to the fighters' damage (with what dealt it), the character's target and weapon changes, and
 // after each frame looks for deaths, heals, removals, drops and pickups, thrown and exploded
 // grenades, ammunition changes and scene loads, the dog's visits (shows up, called, leaves), the
-// chicken chase (catches, misses, deliveries, new chickens, the result), and (FlowTimeline) the
-// loading screen, the panels, pause and saves.
+// chicken chase (catches, misses, deliveries, new chickens, the result), (FlowTimeline) the
+// loading screen, the panels, pause and saves, and (BossTimeline) the boss arenas, heals and
+// battles.
 class Timeline {
 public:
     using Sink = std::function<void(const std::string&)>;
@@ -83,6 +85,7 @@ private:
     engine::Ref<engine::GameObject> dog_;  // the companion dog, once listened to, and its last phase
     int dogPhase_ = 0;
     FlowTimeline flow_;
+    BossTimeline bosses_;
 };
 
 }  // namespace app

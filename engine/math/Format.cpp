@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 
 #include "engine/math/Mathf.h"
 
@@ -46,6 +48,28 @@ std::string Format::Fixed(double value, int decimals) {
 
     if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
     return text;
+}
+
+std::string Format::General(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0.0f) return "0";
+    char buffer[64];
+    const float magnitude = std::fabs(value);
+    if (magnitude >= 1e-5f && magnitude < 1e15f) {
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        if (ec == std::errc()) return std::string(buffer, end);
+    }
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (ec != std::errc()) return Fixed(value, 0);
+    // "1e+20" -> "1E+20", with the exponent written with at least two digits as the game's texts have it.
+    std::string text(buffer, end);
+    size_t e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    char sign = text[e + 1];
+    std::string digits = text.substr(e + 2);
+    if (digits.size() < 2) digits.insert(0, "0");
+    return mantissa + "E" + sign + digits;
 }
 
 std::string Format::Bool(bool value) { return value ? "True" : "False"; }

@@ -47,7 +47,10 @@ void DetectionTrigger::ActivateCollider(bool activate) {
 }
 
 void DetectionTrigger::ExpandViewRange(float range) {
-    if (auto* sphere = thisCollider_.Get()) sphere->SetRadius(range);
+    // Widening never narrows: a sphere already wider (an arena that reaches across the whole fight)
+    // keeps its reach.
+    if (auto* sphere = thisCollider_.Get())
+        if (range > sphere->radius()) sphere->SetRadius(range);
 }
 
 void DetectionTrigger::ResetViewRange() {

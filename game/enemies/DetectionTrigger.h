@@ -28,6 +28,7 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
     void ActivateCollider(bool activate);
+    // Widens the sphere to `range`; a sphere already wider keeps its radius.
     void ExpandViewRange(float range);
     void ResetViewRange();
     // Sets the sphere's radius, finding the sphere again: it also serves before creation, while

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
+#include "game/bosses/BossBase.h"
 
 PB_REGISTER_COMPONENT(EnemiesDieArea)
 
@@ -27,6 +28,8 @@ void EnemiesDieArea::OnTriggerEnter(engine::Collider& other) {
     // Only an enemy on the collider's own object counts: detection spheres on children are passed over.
     Enemies::Enemy* enemy = other.gameObject().GetComponent<Enemies::Enemy>();
     if (!enemy) return;
+    // The arena's boss may stand inside the zone; clearing the zone must never take the fight away.
+    if (dynamic_cast<DefaultNamespace::BossBase*>(enemy)) return;
     Prune();
     const engine::Handle h = enemy->handle();
     if (std::any_of(enemies_.begin(), enemies_.end(), [&](auto& e) { return e.handle() == h; })) return;

@@ -11,7 +11,7 @@
 #include "game/enemies/Enemy.h"
 
 // A trigger volume that records the enemies entering it, so the boss arena can clear them all at
-// once when its fight starts.
+// once when its fight starts. A boss is never recorded.
 class EnemiesDieArea : public engine::Behaviour {
     PB_COMPONENT(EnemiesDieArea)
 public:

@@ -89,6 +89,8 @@ public:
 
 protected:
     void CallEvent();
+    // Stops listening to the detection volume (a death or a flight).
+    void UnsubscribeFromDetection();
     // One step of turning toward a point on the ground plane.
     void LookAtTarget(const engine::Vector3& position);
 
@@ -151,7 +153,6 @@ private:
     void Health_OnHealthChange(float currentHealth, float maxHealth);
     engine::Task FleeScene(engine::Vector3 target);
     void SubscribeToDetection();
-    void UnsubscribeFromDetection();
     // What a hit makes the enemy pursue: the causer when it is the player or carried by the player,
     // else the player itself (a mine that hurt it is no one to chase); none without a live causer.
     engine::Transform* PursuitTargetFor(engine::GameObject* damageCauser) const;

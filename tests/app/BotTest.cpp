@@ -16,6 +16,7 @@
 #include "engine/data/TemplateRef.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,8 @@
 #include "game/bonus/ChickenBL.h"
 #include "game/bonus/ChickenHouse.h"
 #include "game/bonus/PlayerBL.h"
+#include "game/bosses/BossArea.h"
+#include "game/bosses/BossBase.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
 #include "game/combat/WeaponBase.h"
@@ -272,6 +275,60 @@ TEST_F(BotChaseTest, CarriesTheChickenToTheCoopThenGoesForTheNext) {
     ASSERT_TRUE(Play(30, [&] { return house->grabbedChickenCount == 1; }));
     EXPECT_FALSE(farmer->isCarrying());
     ASSERT_TRUE(Play(30, [&] { return house->grabbedChickenCount == 2; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BotTest, ShootsTheReinforcementsWhileTheBossHeals) {
+    engine::GameObject* knife = KeepOnlyTheKnife(9.0f);
+    ASSERT_NE(knife, nullptr);
+    engine::GameObject* tuerto = engine::Instantiate(world, engine::TemplateRef::FromFile("templates/bosses/El_Tuerto.json"),
+                                                     me() + player->transform().forward() * 5.0f,
+                                                     engine::Quaternion(1, 0, 0, 0));
+    ASSERT_NE(tuerto, nullptr);
+    auto* boss = tuerto->GetComponent<DefaultNamespace::BossBase>();
+    boss->TakeDamage(boss->takenDamageToHeal, {});  // from 400 to 220: a heal of over half a minute
+    ASSERT_TRUE(boss->isHealing);
+    player->health->maxLife = player->health->life = 10000;  // the knife's blows are not the point
+    bool turned = false;
+    ASSERT_TRUE(Play(25, [&] {
+        turned = turned || bot->intent().find("reinforcement") != std::string::npos;
+        return knife->GetComponent<DefaultNamespace::Health>()->IsDead();
+    })) << "the reinforcement is still standing";
+    EXPECT_TRUE(turned);
+    EXPECT_TRUE(boss->isHealing) << "the boss was still healing, nearer, the whole time";
+}
+
+}  // namespace
+
+namespace {
+
+// With nobody about, a boss's arena still to be entered draws the bot to its entrance, and once
+// its sequence has started the entrance draws it no more.
+TEST_F(BotTest, HeadsForTheArenaEntranceWithNobodyAbout) {
+    RemoveAllEnemies();
+    engine::GameObject* entrance = world.CreateGameObject("EntradaArena");
+    entrance->transform().SetPosition(me() + Vector3(6, 0, 8));
+    auto* trigger = entrance->AddComponent<engine::BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetCenter({0, 1, 0});
+    trigger->SetSize({2, 2, 2});
+    auto* area = entrance->AddComponent<DefaultNamespace::BossArea>();
+    area->siteTrigger = engine::Ref<engine::BoxCollider>(trigger);
+    area->jumpAnimations = true;  // the plain pause: nothing else to play in this scene
+
+    const float from = engine::Vec3::HorizontalDistance(me(), entrance->transform().position());
+    bool headed = false;
+    ASSERT_TRUE(Play(10, [&] {
+        headed = headed || bot->intent() == "heading for the arena";
+        return area->started();
+    })) << "the bot never walked in (" << engine::Vec3::HorizontalDistance(me(), entrance->transform().position())
+        << " of " << from << " metres left)";
+    EXPECT_TRUE(headed);
+    Play(0.5f);
+    EXPECT_NE(bot->intent(), "heading for the arena") << "the entrance still draws it after the arena started";
 }
 
 }  // namespace

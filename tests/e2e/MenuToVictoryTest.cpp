@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/save/PlayerPrefs.h"
 #include "tests/e2e/ProgramRun.h"
 
@@ -18,8 +20,11 @@ using e2e::ProgramRun;
 
 class MenuToVictoryTest : public ::testing::Test {
 protected:
+    // Named after the test and this process: other builds of the game may run the same test on
+    // this machine at the same time, and must not clear or fill each other's store.
     std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                                ("pocketbrawl-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                 "-" + std::to_string(getpid()));
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

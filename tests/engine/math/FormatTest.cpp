@@ -47,6 +47,19 @@ TEST(Format, NonFiniteValuesHaveReadableTexts) {
     EXPECT_EQ(Format::F0(1e300).size(), 301u);
 }
 
+TEST(Format, GeneralWritesTheFewestDigitsThatReadBack) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {
+        {500, "500"},     {250, "250"},         {37.5f, "37.5"},   {0.1f, "0.1"}, {-12.25f, "-12.25"},
+        {0, "0"},         {-0.0f, "0"},         {1e20f, "1E+20"},  {1e-7f, "1E-07"},
+        {123456.7f, "123456.7"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Format::General(c.value), c.text) << c.value;
+    EXPECT_EQ(Format::General(std::numeric_limits<float>::quiet_NaN()), "NaN");
+}
+
 TEST(Format, BoolIsCapitalised) {
     EXPECT_EQ(Format::Bool(true), "True");
     EXPECT_EQ(Format::Bool(false), "False");

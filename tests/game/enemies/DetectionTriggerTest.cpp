@@ -69,6 +69,16 @@ TEST_F(DetectionTriggerTest, ResetReturnsToTheCreationRadiusWhateverChangedItSin
     EXPECT_FLOAT_EQ(trigger->thisCollider()->radius(), 3);
 }
 
+TEST_F(DetectionTriggerTest, WideningKeepsTheLargerRange) {
+    DetectionTrigger* trigger = MakeVolume(3);
+    trigger->ChangeRange(500);  // the boss arena's reach
+    trigger->ExpandViewRange(60);
+    EXPECT_FLOAT_EQ(trigger->thisCollider()->radius(), 500);
+    trigger->ResetViewRange();
+    trigger->ExpandViewRange(8);
+    EXPECT_FLOAT_EQ(trigger->thisCollider()->radius(), 8);
+}
+
 TEST_F(DetectionTriggerTest, WideningTheSphereReportsAnObjectItNowReaches) {
     DetectionTrigger* trigger = MakeVolume(3);
     MakeWalker("Player", "Player", Vector3(6, 0, 0));

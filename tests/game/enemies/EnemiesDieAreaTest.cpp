@@ -11,6 +11,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/bosses/BossLevel1.h"
+#include "game/bosses/HealthBarBosses.h"
 #include "game/combat/Health.h"
 
 using engine::GameObject;
@@ -40,6 +42,19 @@ struct AreaScene {
         box->SetIsTrigger(true);
         box->SetSize({10, 3, 10});
         area = areaObject->AddComponent<EnemiesDieArea>();
+    }
+    DefaultNamespace::BossLevel1* MakeBoss(const Vector3& at) {
+        world.BeginCreationBatch();
+        GameObject* root = world.CreateGameObject("ElTuerto");
+        root->SetTag("Enemy");
+        root->transform().SetPosition(at);
+        root->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        root->AddComponent<engine::CapsuleCollider>();
+        root->AddComponent<DefaultNamespace::Health>();
+        root->AddComponent<DefaultNamespace::HealthBarBosses>();
+        auto* boss = root->AddComponent<DefaultNamespace::BossLevel1>();
+        world.EndCreationBatch();
+        return boss;
     }
     StandingEnemy* MakeEnemy(const Vector3& at = kOutside) {
         world.BeginCreationBatch();
@@ -159,3 +174,16 @@ TEST(EnemiesDieArea, AnAreaDestroyedBeforeItsEnemiesLeavesTheirDeathsAlone) {
     EXPECT_EQ(s.deaths[0], 1);
 }
 
+
+TEST(EnemiesDieArea, NeverRemovesABoss) {
+    AreaScene s;
+    engine::Ref<DefaultNamespace::BossLevel1> boss(s.MakeBoss(Vector3(1, 0, 1)));
+    StandingEnemy* knife = s.MakeEnemy(Vector3(-1, 0, -1));
+    s.world.RunFor(0.1, kDt);
+    EXPECT_EQ(s.Recorded(), 1u) << "the knife only";
+    engine::Ref<StandingEnemy> knifeRef(knife);
+    s.area->KillAllEnemies();
+    s.world.RunFor(0.1, kDt);
+    EXPECT_TRUE(knifeRef.IsNull());
+    EXPECT_FALSE(boss.IsNull());
+}

@@ -18,6 +18,7 @@
 #include "game/enemies/EnemyGrenade.h"
 #include "game/enemies/EnemyKnife.h"
 #include "game/enemies/EnemyWeapon.h"
+#include "game/enemies/HealthBarEnemy.h"
 
 #include "game/player/Player.h"
 
@@ -95,6 +96,10 @@ void EnemyTemplatesTest::Check(const TemplateCase& c) {
     EXPECT_NE(enemy->audioSource.Get(), enemy->alertSource.Get());
     EXPECT_TRUE(enemy->alertSource->clip()) << "the alert shout";
     EXPECT_TRUE(enemy->dieSFX);
+    auto* bar = root->GetComponent<HealthBarEnemy>();
+    ASSERT_NE(bar, nullptr) << "every enemy shows its life when hurt";
+    EXPECT_FLOAT_EQ(bar->timeToDisappearAfterShown, 1.2f);
+    EXPECT_FLOAT_EQ(bar->distanceFromHead, c.model ? 1.5f : 2.1f);
 
     if (auto* gunman = dynamic_cast<Enemies::EnemyWeapon*>(enemy)) {
         ASSERT_NE(gunman->modelAnimator(), nullptr);

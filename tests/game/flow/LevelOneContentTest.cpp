@@ -1,5 +1,5 @@
 // Level_1 as authored: the kept singletons, the rig's camera as the main camera, the level's
-// ending and its coins, and the line at the end of the street that wins the level.
+// ending and its coins, and El Tuerto's plaza at the end of the street whose battle ends the level.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include "engine/scene/TriggerCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiScreen.h"
+#include "game/bosses/BossArea.h"
+#include "game/bosses/BossBase.h"
+#include "game/bosses/BossBattle.h"
 #include "game/combat/BTCPickup.h"
 #include "game/flow/CanvasWin.h"
 #include "game/flow/FakeLoading.h"
@@ -24,7 +27,7 @@
 
 namespace {
 
-TEST(LevelOneContent, StartsOnItsOwnAndEndsAtTheEndOfTheStreet) {
+TEST(LevelOneContent, StartsOnItsOwnAndEndsInTheBossPlaza) {
     gamecontent::GameContent content;
     auto previous = engine::PlayerPrefs::SetCurrent(std::make_unique<engine::PlayerPrefs>());
     {
@@ -44,10 +47,16 @@ TEST(LevelOneContent, StartsOnItsOwnAndEndsAtTheEndOfTheStreet) {
         ASSERT_NE(ending, nullptr);
         EXPECT_EQ(ending->level, 1);
         EXPECT_EQ(world.FindObjectsOfType<BTCPickup>().size(), 12u) << "the level's coins as the coins asset counts them";
-        auto* line = world.FindFirstObjectOfType<engine::TriggerCall>();
-        ASSERT_NE(line, nullptr);
-        ASSERT_EQ(line->onEnterCalls.size(), 1u);
-        EXPECT_EQ(line->onEnterCalls[0].method, "FinishGame");
+        auto* area = world.FindFirstObjectOfType<DefaultNamespace::BossArea>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->gameObject().name(), "EntradaArena");
+        auto* battle = world.FindFirstObjectOfType<DefaultNamespace::BossBattle>();
+        ASSERT_NE(battle, nullptr);
+        EXPECT_EQ(battle->gameEnding.Get(), ending) << "the boss's death ends the level through its ending";
+        ASSERT_NE(battle->boss.Get(), nullptr);
+        EXPECT_EQ(battle->boss->gameObject().name(), "El_Tuerto");
+        EXPECT_FALSE(battle->isLastLevel);
+        EXPECT_EQ(world.FindFirstObjectOfType<engine::TriggerCall>(), nullptr) << "no line at the street's end wins it any more";
 
         world.RunFor(5.0);
         EXPECT_TRUE(world.FindFirstObjectOfType<DefaultNamespace::StartGame>()->finished());
@@ -57,8 +66,9 @@ TEST(LevelOneContent, StartsOnItsOwnAndEndsAtTheEndOfTheStreet) {
                 if (b->gameObject().name() == name) return ui.PointFor(*b).has_value();
             return false;
         };
-        for (const char* name : {"Fire", "Grenade", "Roll", "WeaponLeft", "WeaponRight", "Pause"})
+        for (const char* name : {"Fire", "Roll", "WeaponLeft", "WeaponRight", "Pause"})
             EXPECT_TRUE(reachable(name)) << name;
+        EXPECT_FALSE(reachable("Grenade")) << "the first level starts without grenades, so their button is hidden";
         EXPECT_FALSE(reachable("Victoria_Menu")) << "the hidden victory panel takes no presses";
         EXPECT_NE(DefaultNamespace::GameOverManager::gameOverManager.Get(), nullptr);
         ending->FinishGame();
