@@ -21,6 +21,7 @@
 #include "game/bosses/BossArea.h"
 #include "game/bosses/BossBase.h"
 #include "game/combat/AmmoPickup.h"
+#include "game/combat/BTCPickup.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
 #include "game/combat/HealthPickup.h"
@@ -81,6 +82,7 @@ const Bot::Rule Bot::kRules[] = {
     &Bot::HoldFireOnTheTarget,
     &Bot::FetchHealth,
     &Bot::FetchAmmunition,
+    &Bot::FetchACoin,
     &Bot::HeadForTheArena,
     &Bot::LookForEnemies,
     // From here on there is an enemy in sight.
@@ -185,6 +187,7 @@ Bot::Screen Bot::Look() const {
     }
     s.healthPickup = Nearest<HealthPickup>(world_, s.me, settings_.sight, [](HealthPickup&) { return true; });
     s.ammoPickup = Nearest<AmmoPickup>(world_, s.me, settings_.sight, [](AmmoPickup&) { return true; });
+    s.coin = Nearest<BTCPickup>(world_, s.me, settings_.sight, [](BTCPickup&) { return true; });
 
     for (auto* area : world_.FindObjectsOfType<DefaultNamespace::BossArea>())
         if (!area->started() && area->siteTrigger && area->siteTrigger->enabled() &&
@@ -193,9 +196,6 @@ Bot::Screen Bot::Look() const {
             break;
         }
 
-    s.physics = world_.FindSystem<engine::PhysicsWorld>();
-    for (const char* name : {"Player", "Enemy", "Sensor", "Ground", "Projectile"})
-        if (int layer = engine::Layers::NameToLayer(name); layer >= 0) s.scenery.value &= ~(1u << layer);
     return s;
 }
 
@@ -333,6 +333,7 @@ std::optional<std::string_view> Bot::HoldFireOnTheTarget(const Screen& s, InputF
 std::optional<std::string_view> Bot::FetchHealth(const Screen& s, InputFrame& frame) {
     const bool low = s.life < settings_.lowHealth * s.fullLife;
     if (!s.healthPickup || !(low || (!s.foe && s.life < s.fullLife))) return std::nullopt;
+    if (!InReach(s, s.healthPickup->transform().position())) return std::nullopt;
     Walk(s, frame, Toward(s.me, s.healthPickup->transform().position()));
     return "fetching health";
 }
@@ -340,8 +341,17 @@ std::optional<std::string_view> Bot::FetchHealth(const Screen& s, InputFrame& fr
 // Nobody to fight and short of bullets: the nearest ammunition in sight.
 std::optional<std::string_view> Bot::FetchAmmunition(const Screen& s, InputFrame& frame) {
     if (s.foe || s.bullets >= settings_.fewBullets || !s.ammoPickup) return std::nullopt;
+    if (!InReach(s, s.ammoPickup->transform().position())) return std::nullopt;
     Walk(s, frame, Toward(s.me, s.ammoPickup->transform().position()));
     return "fetching ammunition";
+}
+
+// Nobody to fight and a coin in reach: a player picks it up before going on.
+std::optional<std::string_view> Bot::FetchACoin(const Screen& s, InputFrame& frame) {
+    if (s.foe || !s.coin) return std::nullopt;
+    if (!InReach(s, s.coin->transform().position())) return std::nullopt;
+    Walk(s, frame, Toward(s.me, s.coin->transform().position()));
+    return "fetching a coin";
 }
 
 // Nobody in sight and a boss's arena still ahead: on toward its entrance, as a player follows the
@@ -452,6 +462,12 @@ bool Bot::Open(const Screen& s, const Vector3& direction, float distance) const 
         if (s.physics->Raycast(s.me + Vector3(0, height, 0), direction, distance, s.scenery, engine::QueryTriggers::Ignore))
             return false;
     return true;
+}
+
+// Whether a pickup can be walked to in a straight line: nothing solid between (a wall, a closed
+// gate), so the bot does not press against the gate of an arena for the health left outside.
+bool Bot::InReach(const Screen& s, const Vector3& place) const {
+    return Open(s, Toward(s.me, place), Flat(s.me, place));
 }
 
 void Bot::Walk(const Screen& s, InputFrame& frame, Vector3 direction) {

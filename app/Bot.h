@@ -26,6 +26,7 @@ class WeaponBase;
 }  // namespace DefaultNamespace
 
 class AmmoPickup;
+class BTCPickup;
 class HealthPickup;
 
 namespace DefaultNamespace {
@@ -149,6 +150,7 @@ private:
         // The nearest pickups.
         HealthPickup* healthPickup = nullptr;
         AmmoPickup* ammoPickup = nullptr;
+        BTCPickup* coin = nullptr;
         // What blocks the way: solid scenery.
         engine::PhysicsWorld* physics = nullptr;
         engine::LayerMask scenery = engine::LayerMask::Everything();
@@ -184,6 +186,7 @@ private:
     std::optional<std::string_view> HoldFireOnTheTarget(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> FetchHealth(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> FetchAmmunition(const Screen& s, InputFrame& frame);
+    std::optional<std::string_view> FetchACoin(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> HeadForTheArena(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> LookForEnemies(const Screen& s, InputFrame& frame);
     std::optional<std::string_view> CloseInWithTheBat(const Screen& s, InputFrame& frame);
@@ -200,6 +203,7 @@ private:
     // where it has stopped getting anywhere.
     void Walk(const Screen& s, InputFrame& frame, engine::Vector3 direction);
     bool Open(const Screen& s, const engine::Vector3& direction, float distance) const;
+    bool InReach(const Screen& s, const engine::Vector3& place) const;
     void Tap(InputFrame& frame, const std::string& button, float cooldown);
     bool Unstick(const Screen& s, engine::Vector3& direction);
 

@@ -30,6 +30,7 @@
 #include "game/bosses/BossBase.h"
 #include "game/combat/GrenadeWeapon.h"
 #include "game/combat/Health.h"
+#include "game/combat/HealthPickup.h"
 #include "game/combat/WeaponBase.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyKnife.h"
@@ -162,6 +163,38 @@ TEST_F(BotTest, FetchesHealthWhenLow) {
     EXPECT_TRUE(Play(15, [&] { return life() > 30; })) << "no health was picked up";
     EXPECT_EQ(bot->intent(), "fetching health");
 }
+
+// A pickup or coin with something solid between (a wall, an arena's closed gate) is left alone,
+// and fetched once the way is open.
+class BotReachTest : public BotTest {
+protected:
+    void LeftAloneBehindAWallThenFetched(const char* file, const char* intent) {
+        RemoveAllEnemies();
+        for (auto* h : world.FindObjectsOfType<HealthPickup>()) world.DestroyImmediate(&h->gameObject());
+        const Vector3 forward = player->transform().forward();
+        ASSERT_NE(engine::Instantiate(world, engine::TemplateRef::FromFile(file), me() + forward * 6.0f,
+                                      engine::Quaternion(1, 0, 0, 0)),
+                  nullptr);
+        engine::GameObject* wall = world.CreateGameObject("Gate");
+        auto* box = wall->AddComponent<engine::BoxCollider>();
+        box->SetSize({8, 4, 0.5f});
+        box->SetCenter({0, 2, 0});
+        wall->transform().SetPosition(me() + forward * 3.0f);
+        wall->transform().SetRotation(player->transform().rotation());
+        Play(1);
+        EXPECT_NE(bot->intent(), intent) << "it walked at the wall for what stands behind it";
+        world.DestroyImmediate(wall);
+        Play(0.2f);
+        EXPECT_EQ(bot->intent(), intent) << "the way is open now";
+    }
+};
+
+TEST_F(BotReachTest, HealthBehindAWall) {
+    player->health->ReduceLife(player->health->life - 30);
+    LeftAloneBehindAWallThenFetched("templates/pickups/Health30.json", "fetching health");
+}
+
+TEST_F(BotReachTest, ACoinBehindAWall) { LeftAloneBehindAWallThenFetched("templates/pickups/BTC.json", "fetching a coin"); }
 
 // Standing still on purpose (taking aim, shooting) is no sign of being stuck: the first walk after a
 // long stand goes straight at the enemy, without a sidestep.
