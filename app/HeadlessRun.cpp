@@ -21,7 +21,13 @@ std::string RunSummary::Format() const {
     std::snprintf(buf, sizeof buf,
                   "outcome=%s scene=%s sim_seconds=%.3f frames=%" PRIu64 " wall_seconds=%.3f realtime_factor=%.1f hash=%016" PRIx64,
                   outcome.c_str(), scene.empty() ? "-" : scene.c_str(), simSeconds, frames, wallSeconds, factor, hash);
-    return buf;
+    std::string line = buf;
+    if (damagePerMinute) {
+        std::snprintf(buf, sizeof buf, " damage_per_minute=%.1f health=%.0f", *damagePerMinute, health.value_or(0));
+        line += buf;
+    }
+    if (coins) line += " coins=" + std::to_string(*coins);
+    return line;
 }
 
 ProgressLine::ProgressLine(bool enabled, Clock clock) : enabled_(enabled), clock_(std::move(clock)) {

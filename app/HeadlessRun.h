@@ -20,6 +20,11 @@ struct RunSummary {
     double wallSeconds = 0;
     uint64_t hash = 0;
     std::string scene;  // the scene active at the end ("-" when none)
+    // What the run did to the character, where it had one: damage taken per simulated minute and
+    // health at the end; and the coins the level's counter showed at the end, where it had one.
+    std::optional<double> damagePerMinute;
+    std::optional<double> health;
+    std::optional<int> coins;
     std::string Format() const;
 };
 

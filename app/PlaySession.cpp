@@ -10,6 +10,7 @@
 #include "app/InputDriver.h"
 #include "app/InputRecording.h"
 #include "app/Outcome.h"
+#include "app/CharacterTally.h"
 #include "app/Timeline.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHasher.h"
@@ -95,6 +96,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
 
     std::optional<Timeline> timeline;
     if (hooks.timeline) timeline.emplace(world, hooks.timeline);
+    CharacterTally tally(world);
     Outcome outcome(world);
     InputDriver driver(world);
     std::optional<Bot> bot;
@@ -151,6 +153,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     std::optional<std::string> replayOutcome;
     run.outcome = [&]() -> std::optional<std::string> {
         if (timeline) timeline->AfterFrame();
+        tally.AfterFrame();
         const std::optional<std::string> decided = outcome.Check();
         if (options.replay) {
             // A replay ends where its recording did, keeping the first outcome decided: a run that
@@ -180,6 +183,11 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     result.summary = hooks.run ? hooks.run(world, settings, run) : RunHeadless(world, settings, run);
     if (replayOutcome && result.summary.outcome == "timeout") result.summary.outcome = *replayOutcome;
     result.summary.scene = world.GetSystem<engine::SceneManager>().activeSceneName();
+    if (tally.sawCharacter() && result.summary.simSeconds > 0) {
+        result.summary.damagePerMinute = tally.damageTaken() * 60.0 / result.summary.simSeconds;
+        result.summary.health = tally.health();
+    }
+    result.summary.coins = tally.coins();
     if (engine::FrameProfile* profile = world.profile()) result.profile = profile->Table();
     if (options.replay && result.mismatch.empty() && !given.seconds) {
         if (result.summary.frames != replay.frameCount())

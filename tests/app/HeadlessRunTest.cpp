@@ -36,12 +36,19 @@ TEST(HeadlessRun, TimesOutAfterTheGivenSeconds) {
 }
 
 TEST(HeadlessRun, SummaryIsOneLineOfKeyValuePairs) {
-    RunSummary s{"lost", 12.5, 750, 0.5, 0xabcdefull, "Level_1"};
+    RunSummary s{"lost", 12.5, 750, 0.5, 0xabcdefull, "Level_1", {}, {}, {}};
     EXPECT_EQ(s.Format(),
               "outcome=lost scene=Level_1 sim_seconds=12.500 frames=750 wall_seconds=0.500 realtime_factor=25.0 "
               "hash=0000000000abcdef");
     s.scene.clear();
     EXPECT_NE(s.Format().find(" scene=- "), std::string::npos);
+
+    // A run with a character tells what it did to it; one with a coin counter, the coins.
+    s.damagePerMinute = 12.345;
+    s.health = 41.6;
+    s.coins = 7;
+    const std::string line = s.Format();
+    EXPECT_NE(line.find(" hash=0000000000abcdef damage_per_minute=12.3 health=42 coins=7"), std::string::npos) << line;
 }
 
 TEST(HeadlessRun, ProgressRefreshesAtMostOncePerWallSecond) {
