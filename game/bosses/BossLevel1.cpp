@@ -2,7 +2,6 @@
 
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/World.h"
-#include "engine/routines/Wait.h"
 
 namespace DefaultNamespace {
 
@@ -18,51 +17,7 @@ void BossLevel1::DetectionTrigger_OnTargetExit(engine::Transform* /*target*/) {
 }
 
 engine::Task BossLevel1::AttackAsync(engine::Transform* targetTransform) {
-    engine::Ref<engine::Transform> target(targetTransform);
-    float desiredAttackRange = attackRange;
-    float currentTimeToAttack = attackTime;
-    if (auto* trigger = detectionTrigger.Get()) trigger->ExpandViewRange(attackViewRange);
-    bool alternate = false;
-
-    while (true) {
-        if (!target) {
-            forceToFollow = false;
-            DetectionTrigger_OnTargetExit(nullptr);
-            co_return;
-        }
-        engine::Animator* body = anim.Get();
-        if (HorizontalDistanceTo(*target) > desiredAttackRange) {
-            desiredAttackRange = attackRange;
-            if (auto* a = agent.Get()) a->SetStoppingDistance(attackRange);
-            ChaseTo(*target);
-            if (body) body->SetBool("IsShooting", false);
-        } else {
-            if (body) {
-                body->SetFloat("ShootSpeed", 3 / attackTime);
-                body->SetBool("IsShooting", true);
-            }
-            forceToFollow = false;
-            desiredAttackRange = attackRange + kNewAttackRange;
-            LookAtTarget(target->position());
-            currentTimeToAttack -= world().time().deltaTime;
-            if (currentTimeToAttack <= 0) {
-                if (auto* source = audioSource.Get()) {
-                    source->SetClip(shootSFX);
-                    source->Play();
-                }
-                if (body) body->Play(alternate ? "Shoot 0" : "Shoot");
-                alternate = !alternate;
-                if (RollHit()) DamagePlayer(attackDamage);
-                if (IsPlayerDead()) {
-                    StopAllRoutines();
-                    attackCancellationSource.Destroy();
-                    if (body) body->SetBool("IsShooting", false);
-                }
-                currentTimeToAttack = attackTime;
-            }
-        }
-        co_await engine::Yield(attackCancellationSource);
-    }
+    return ShootAtRange(targetTransform, kNewAttackRange, [this] { return anim.Get(); });
 }
 
 engine::Task BossLevel1::Health_OnDeath() {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -190,6 +191,56 @@ engine::Task Enemy::StrikeAtRange(engine::Transform* targetTransform, bool& atta
             if (IsPlayerDead()) {
                 StopAllRoutines();
                 attackCancellationSource.Destroy();
+            }
+        }
+        co_await engine::Yield(attackCancellationSource);
+    }
+}
+
+engine::Task Enemy::ShootAtRange(engine::Transform* targetTransform, float holdMargin,
+                                 std::function<engine::Animator*()> animator) {
+    engine::Ref<engine::Transform> target(targetTransform);
+    float desiredAttackRange = attackRange;
+    float currentTimeToAttack = attackTime;
+    if (auto* trigger = detectionTrigger.Get()) trigger->ExpandViewRange(attackViewRange);
+    bool alternate = false;
+
+    while (true) {
+        if (!target) {
+            // The target left the game: nothing to pursue any more.
+            forceToFollow = false;
+            DetectionTrigger_OnTargetExit(nullptr);
+            co_return;
+        }
+        engine::Animator* body = animator();
+        if (HorizontalDistanceTo(*target) > desiredAttackRange) {
+            desiredAttackRange = attackRange;
+            if (auto* a = agent.Get()) a->SetStoppingDistance(attackRange);
+            ChaseTo(*target);
+            if (body) body->SetBool("IsShooting", false);
+        } else {
+            if (body) {
+                body->SetFloat("ShootSpeed", 3 / attackTime);
+                body->SetBool("IsShooting", true);
+            }
+            forceToFollow = false;
+            desiredAttackRange = attackRange + holdMargin;
+            LookAtTarget(target->position());
+            currentTimeToAttack -= world().time().deltaTime;
+            if (currentTimeToAttack <= 0) {
+                if (auto* source = audioSource.Get()) {
+                    source->SetClip(shootSFX);
+                    source->Play();
+                }
+                if (body) body->Play(alternate ? "Shoot 0" : "Shoot");
+                alternate = !alternate;
+                if (RollHit()) DamagePlayer(attackDamage);
+                if (IsPlayerDead()) {
+                    StopAllRoutines();
+                    attackCancellationSource.Destroy();
+                    if (body) body->SetBool("IsShooting", false);
+                }
+                currentTimeToAttack = attackTime;
             }
         }
         co_await engine::Yield(attackCancellationSource);

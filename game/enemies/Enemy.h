@@ -22,6 +22,10 @@
 #include "game/combat/ObjectCollectionAsset.h"
 #include "game/player/ISelectable.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace Enemies {
 
 // The common life of every hostile character: it finds its parts on creation, listens to its
@@ -115,6 +119,12 @@ protected:
     // under way (`attacking`, set here and cleared by the strike's animation event). Ends when the
     // target is gone; stops when the player dies.
     engine::Task StrikeAtRange(engine::Transform* target, bool& attacking, float holdMargin, std::function<void()> strike);
+    // The attack loop of the shooters: chase while beyond the attack range (held `holdMargin` wider
+    // once reached), then stand facing the target with the shooting pose on and fire each time the
+    // attack interval runs down (the shot's sound, the two shooting clips in turn, a hit rolled for
+    // the attack damage). `animator` is asked each frame (none: no pose). Ends when the target is
+    // gone; stops when the player dies.
+    engine::Task ShootAtRange(engine::Transform* target, float holdMargin, std::function<engine::Animator*()> animator);
     // The player's health, none without a player.
     DefaultNamespace::Health* PlayerHealth() const;
     bool IsPlayerDead() const;

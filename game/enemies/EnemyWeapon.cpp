@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
-#include "engine/routines/Wait.h"
 #include "game/enemies/EnemyWeaponTypeSelector.h"
 
 namespace Enemies {
@@ -64,53 +63,7 @@ void EnemyWeapon::DetectionTrigger_OnTargetExit(engine::Transform* /*target*/) {
 }
 
 engine::Task EnemyWeapon::AttackAsync(engine::Transform* targetTransform) {
-    engine::Ref<engine::Transform> target(targetTransform);
-    float desiredAttackRange = attackRange;
-    float currentTimeToAttack = attackTime;
-    if (auto* trigger = detectionTrigger.Get()) trigger->ExpandViewRange(attackViewRange);
-    bool alternate = false;
-
-    while (true) {
-        if (!target) {
-            // The target left the game: nothing to pursue any more.
-            forceToFollow = false;
-            DetectionTrigger_OnTargetExit(nullptr);
-            co_return;
-        }
-        engine::Animator* animator = modelAnimator();
-        float distance = HorizontalDistanceTo(*target);
-        if (distance > desiredAttackRange) {
-            desiredAttackRange = attackRange;
-            if (auto* a = agent.Get()) a->SetStoppingDistance(attackRange);
-            ChaseTo(*target);
-            if (animator) animator->SetBool("IsShooting", false);
-        } else {
-            if (animator) {
-                animator->SetFloat("ShootSpeed", 3 / attackTime);
-                animator->SetBool("IsShooting", true);
-            }
-            forceToFollow = false;
-            desiredAttackRange = attackRange + kNewAttackRange;
-            LookAtTarget(target->position());
-            currentTimeToAttack -= world().time().deltaTime;
-            if (currentTimeToAttack <= 0) {
-                if (auto* source = audioSource.Get()) {
-                    source->SetClip(shootSFX);
-                    source->Play();
-                }
-                if (animator) animator->Play(alternate ? "Shoot 0" : "Shoot");
-                alternate = !alternate;
-                if (RollHit()) DamagePlayer(attackDamage);
-                if (IsPlayerDead()) {
-                    StopAllRoutines();
-                    attackCancellationSource.Destroy();
-                    if (animator) animator->SetBool("IsShooting", false);
-                }
-                currentTimeToAttack = attackTime;
-            }
-        }
-        co_await engine::Yield(attackCancellationSource);
-    }
+    return ShootAtRange(targetTransform, kNewAttackRange, [this] { return modelAnimator(); });
 }
 
 engine::Task EnemyWeapon::Health_OnDeath() {
