@@ -111,20 +111,20 @@ SoundPlayer::Samples SoundPlayer::Load(const std::string& clip) {
         }
         free(data);
     } else if (std::filesystem::exists(wav)) {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wave{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (SDL_LoadWAV(wav.string().c_str(), &spec, &buffer, &length)) {
+        if (SDL_LoadWAV(wav.string().c_str(), &wave, &buffer, &length)) {
             SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0) {
+            if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_F32SYS, wave.channels, wave.freq) >= 0) {
                 std::vector<Uint8> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
                 std::memcpy(work.data(), buffer, length);
                 cvt.buf = work.data();
                 cvt.len = static_cast<int>(length);
                 if (SDL_ConvertAudio(&cvt) == 0) {
                     const auto* f = reinterpret_cast<const float*>(work.data());
-                    const size_t frames = static_cast<size_t>(cvt.len_cvt) / sizeof(float) / spec.channels;
-                    samples = std::make_shared<const std::vector<float>>(ToMono(f, frames, spec.channels, spec.freq, rate_));
+                    const size_t frames = static_cast<size_t>(cvt.len_cvt) / sizeof(float) / wave.channels;
+                    samples = std::make_shared<const std::vector<float>>(ToMono(f, frames, wave.channels, wave.freq, rate_));
                 }
             }
             SDL_FreeWAV(buffer);
