@@ -54,16 +54,7 @@ void PlayerBL::OnDestroy() { cancellationSource.Destroy(); }
 void PlayerBL::Update() {
     if (stopPlayer_) return;
     const engine::Input& input = world().input();
-    float jh = 0, jv = 0;
-    if (JoystickSelection* selection = leftJoystick.Get())
-        if (engine::VirtualJoystick* j = selection->GetCurrentJoystick()) {
-            jh = j->horizontal();
-            jv = j->vertical();
-        }
-    // Limited from above only, as the story character's.
-    inputAxis_.x = std::min(input.GetAxis("Horizontal") + jh, 1.0f);
-    inputAxis_.y = 0;
-    inputAxis_.z = std::min(input.GetAxis("Vertical") + jv, 1.0f);
+    inputAxis_ = JoystickSelection::MoveInput(input, leftJoystick.Get());
 
     allowToMoveOnRotation =
         !waitFullRotation || std::abs(glm::dot(transform().forward(), inputAxis_ * movementVelocity)) < minAngleToMove;

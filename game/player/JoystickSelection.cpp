@@ -1,8 +1,11 @@
 #include "game/player/JoystickSelection.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Fields.h"
+#include "engine/core/Input.h"
 
 PB_REGISTER_COMPONENT(JoystickSelection)
 
@@ -27,4 +30,14 @@ void JoystickSelection::SelectJoystick() {
         if (j && j != chosen.Get()) j->gameObject().SetActive(false);
     if (auto* j = chosen.Get()) j->gameObject().SetActive(true);
     currentJoystick = chosen;
+}
+
+engine::Vector3 JoystickSelection::MoveInput(const engine::Input& input, const JoystickSelection* selection) {
+    float jh = 0, jv = 0;
+    if (selection)
+        if (engine::VirtualJoystick* j = selection->GetCurrentJoystick()) {
+            jh = j->horizontal();
+            jv = j->vertical();
+        }
+    return {std::min(input.GetAxis("Horizontal") + jh, 1.0f), 0, std::min(input.GetAxis("Vertical") + jv, 1.0f)};
 }

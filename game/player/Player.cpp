@@ -128,16 +128,7 @@ void Player::Update() {
     if (IsDead() || stopPlayer_ || HeldByWeapons()) return;
 
     const engine::Input& input = world().input();
-    float jh = 0, jv = 0;
-    if (JoystickSelection* selection = leftJoystick.Get())
-        if (engine::VirtualJoystick* j = selection->GetCurrentJoystick()) {
-            jh = j->horizontal();
-            jv = j->vertical();
-        }
-    // Limited from above only: keyboard and stick pushed back together reach -2.
-    inputAxis_.x = std::min(input.GetAxis("Horizontal") + jh, 1.0f);
-    inputAxis_.y = 0;
-    inputAxis_.z = std::min(input.GetAxis("Vertical") + jv, 1.0f);
+    inputAxis_ = JoystickSelection::MoveInput(input, leftJoystick.Get());
 
     if (input.GetKeyDown("space")) Roll();
     if (isRolling) return;
