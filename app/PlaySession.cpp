@@ -11,6 +11,7 @@
 #include "app/InputRecording.h"
 #include "app/Outcome.h"
 #include "app/CharacterTally.h"
+#include "app/ReachCheck.h"
 #include "app/Timeline.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHasher.h"
@@ -92,6 +93,7 @@ PlayResult Play(const PlayOptions& given, const PlayHooks& hooks) {
     if (hooks.afterLoad) hooks.afterLoad(world);
     // The navigation mesh is built (or found kept from an earlier run) before the clock starts.
     world.GetSystem<engine::NavigationSystem>().Prepare();
+    for (const std::string& finding : ReachCheck::Unreachable(world)) engine::Log::Warning(options.scene + ": " + finding);
     world.EnableProfile(options.profile);
 
     std::optional<Timeline> timeline;
